@@ -236,7 +236,7 @@ TEST_F(NeedDataStateTest, CancelReturnsToThePreparedQuery)
     EXPECT_EQ(8, StateNumber(*statement));
 }
 
-// A piece the pushed-data conversion refuses (a second piece of a value sent as INTEGER) fails SQLPutData and ends
+// A piece the pushed-data conversion refuses (a second piece of a C SLONG value) fails SQLPutData and ends
 // the sequence as a cancel does: S1 after a direct execution, the prepared query's state (S3 for a result set, S2 for
 // a row count) after SQLExecute, which then starts a new sequence. (The prepares leave the parameter undescribed:
 // the driver would describe it as VARCHAR, whose pieces pass unconverted.)
@@ -259,7 +259,7 @@ TEST_F(NeedDataStateTest, ConversionErrorInPutDataEndsTheSequence)
         Statement* statement = AllocStatement();
         ASSERT_EQ(SQL_SUCCESS,
                   statement->SQLSetStmtAttrW(SQL_ATTR_ENABLE_AUTO_IPD, reinterpret_cast<void*>(SQL_FALSE), 0));
-        ASSERT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, m_token,
+        ASSERT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, m_token,
                                                            sizeof(m_token), &m_dataAtExec));
         DmTextTestSupport::DmText text(c.text);
         if (c.prepared)
@@ -273,8 +273,9 @@ TEST_F(NeedDataStateTest, ConversionErrorInPutDataEndsTheSequence)
         }
         void* token = nullptr;
         ASSERT_EQ(SQL_NEED_DATA, statement->SQLParamData(&token));
-        ASSERT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("1"), 1));
-        EXPECT_EQ(SQL_ERROR, statement->SQLPutData(const_cast<char*>("2"), 1));
+        std::int32_t pieces[] = {1, 2};
+        ASSERT_EQ(SQL_SUCCESS, statement->SQLPutData(&pieces[0], sizeof(pieces[0])));
+        EXPECT_EQ(SQL_ERROR, statement->SQLPutData(&pieces[1], sizeof(pieces[1])));
         EXPECT_EQ("HY019", FirstSqlState(*statement));
         EXPECT_EQ(c.stateAfter, StateNumber(*statement));
         EXPECT_FALSE(statement->GetCurrentState()->IsNeedDataState());

@@ -239,15 +239,15 @@ TEST_F(ParamSetIterTest, FailedSetConsumesCachedDataAtExecValue)
 {
     char numbers[3][4] = {"1", "x", "3"};
     long numberLengths[3] = {SQL_NTS, SQL_NTS, SQL_NTS};
-    char pushed[3][4] = {};
+    std::int32_t pushed[3] = {};
     long pushedLengths[3] = {SQL_DATA_AT_EXEC, SQL_LEN_DATA_AT_EXEC(4), SQL_DATA_AT_EXEC};
     ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_INTEGER, 0, SQL_PARAM_INPUT));
     ASSERT_NO_FATAL_FAILURE(Describe(2, SQL_INTEGER, 0, SQL_PARAM_INPUT));
     Bind(1, SQL_C_CHAR, 4, numbers, numberLengths, nullptr);
-    Bind(2, SQL_C_CHAR, 4, pushed, pushedLengths, nullptr);
+    Bind(2, SQL_C_SLONG, 4, pushed, pushedLengths, nullptr);
     ASSERT_NO_FATAL_FAILURE(Arrays(3));
     PreConvertedPushedParameterData store(*m_statement, 2);
-    ASSERT_TRUE(store.IsPreConvertedPushedParam(2)); // an INTEGER from characters: the ODBC layer converts it
+    ASSERT_TRUE(store.IsPreConvertedPushedParam(2)); // an INTEGER from a C integer: the ODBC layer converts it
     for (const std::int32_t number : {100, 200, 300})
     {
         SqlData& value = NewValue(SQL_INTEGER);
@@ -273,12 +273,12 @@ TEST_F(ParamSetIterTest, FailedSetConsumesCachedDataAtExecValue)
 TEST_F(ParamSetIterTest, FailedSetLeavesParametersWithoutLengthPointerAlone)
 {
     char numbers[3][4] = {"1", "x", "3"};
-    char others[3][4] = {"4", "5", "6"};
+    std::int32_t others[3] = {4, 5, 6};
     long indicators[3] = {0, 0, 0};
     ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_INTEGER, 0, SQL_PARAM_INPUT));
     ASSERT_NO_FATAL_FAILURE(Describe(2, SQL_INTEGER, 0, SQL_PARAM_INPUT));
     Bind(1, SQL_C_CHAR, 4, numbers, nullptr, nullptr);
-    Bind(2, SQL_C_CHAR, 4, others, nullptr, indicators);
+    Bind(2, SQL_C_SLONG, 4, others, nullptr, indicators);
     ASSERT_NO_FATAL_FAILURE(Arrays(3));
     PreConvertedPushedParameterData store(*m_statement, 2);
     ASSERT_TRUE(store.IsPreConvertedPushedParam(2));

@@ -106,7 +106,8 @@ TEST_F(PreConvertedParamDataTest, ContextsByParameterKind)
         const char* length; // the context's fixed length: "" unknown, "0" variable
     } params[] = {
         {SQL_WVARCHAR, SQL_C_WCHAR, SQL_PARAM_INPUT, false, ""},       // character both sides: the driver's
-        {SQL_INTEGER, SQL_C_CHAR, SQL_PARAM_INPUT, true, ""},          // text to a number: converted whole here
+        {SQL_INTEGER, SQL_C_CHAR, SQL_PARAM_INPUT, false, ""},         // text to a number: the driver's, as written
+        {SQL_INTEGER, SQL_C_DOUBLE, SQL_PARAM_INPUT, true, ""},        // a number to a number: converted whole here
         {SQL_VARBINARY, SQL_C_DEFAULT, SQL_PARAM_INPUT, false, ""},    // C DEFAULT counts as the SQL type's kind
         {SQL_VARCHAR, SQL_C_SLONG, SQL_PARAM_INPUT_OUTPUT, true, "0"}, // a number to text: variable length
         {SQL_INTEGER, SQL_C_SLONG, SQL_PARAM_OUTPUT, false, ""},       // output only: nothing to gather
@@ -160,7 +161,7 @@ TEST_F(PreConvertedParamDataTest, PiecesMakeOneEntry)
 TEST_F(PreConvertedParamDataTest, FixedLengthValuesAndNull)
 {
     DescribeParam(1, SQL_INTEGER);
-    BindParam(1, SQL_C_CHAR);
+    BindParam(1, SQL_C_SBIGINT);
     PreConvertedPushedParameterData store(*m_statement, 1);
     EXPECT_FALSE(store.GetContext(1).Length.has_value());
     store.AddConvertedValue(1, &Integer(7));

@@ -317,12 +317,18 @@ TEST_F(PushedParamConverterTest, PieceRules)
          {{"0A0B", 4}, {"0C", 2}},
          "[0A0B][0C]"},
         {"bytes into WVARCHAR(2), as PDO binds text", SQL_WVARCHAR, 2, SQL_C_BINARY, {{"abcdef", 6}}, "[abcdef]"},
-        {"INTEGER accepts one piece",
+        {"INTEGER from a C SLONG accepts one piece",
+         SQL_INTEGER,
+         0,
+         SQL_C_SLONG,
+         {{"\x2A\x00\x00\x00"s, 4}, {"\x01\x00\x00\x00"s, 4}},
+         "[2A000000] HY019 SendNonCharBinaryConcatData 3 1"},
+        {"INTEGER from characters in pieces: one text",
          SQL_INTEGER,
          0,
          SQL_C_CHAR,
          {{"42", 2}, {"1", 1}},
-         "[2A000000] HY019 SendNonCharBinaryConcatData 3 1"},
+         "[A5010000]"},
         {"INTEGER: DEFAULT, then a piece",
          SQL_INTEGER,
          0,
@@ -358,9 +364,10 @@ TEST_F(PushedParamConverterTest, PieceRules)
     }
 }
 
-// Character data for a date, time, timestamp or GUID is one literal however it is cut: the pieces are joined and the
-// whole text converted when the value ends (each piece on its own was once converted and failed: "2024-" is no
-// date). Other types keep one piece (HY019 above); NULL and the default value keep their rules.
+// Character data for a type that is neither character nor binary is one text however it is cut: the pieces are
+// joined and the whole text converted when the value ends (each piece on its own was once converted and failed:
+// "2024-" is no date, " 4" and "2 " no integer). Other C types keep one piece (HY019 above); NULL and the default
+// value keep their rules.
 TEST_F(PushedParamConverterTest, DateTimeAndGuidTextJoined)
 {
     const std::optional<std::string> none;
@@ -387,6 +394,8 @@ TEST_F(PushedParamConverterTest, DateTimeAndGuidTextJoined)
          {{"2024-01-02 0", 12}, {"3:04:05.", 8}, {"5", 1}},
          "[E807010002000300040005000065CD1D]"},
         {"a time in two pieces", SQL_TYPE_TIME, {{"03:0", 4}, {"4:05", 4}}, "[030004000500000000000000]"},
+        {"an integer cut inside its blanks", SQL_INTEGER, {{" 4", 2}, {"2 ", 2}}, "[2A000000]"},
+        {"a double in three pieces", SQL_DOUBLE, {{"2.", 2}, {"5e", 2}, {"1", 1}}, "[0000000000003940]"},
         {"a GUID in pieces",
          SQL_GUID,
          {{guid.substr(0, 10), 10}, {guid.substr(10), LENGTH_OF_DATA}},

@@ -336,7 +336,7 @@ TEST(StatementPredicatesTest, SpecialAttributesAreExactlyTheSixCursorAttributes)
     }
 }
 
-TEST_F(StatementTest, ShouldQELHandlePushedParamsForIsFalseOnlyForCharacterOrBinaryPairs)
+TEST_F(StatementTest, ShouldQELHandlePushedParamsForIsFalseForCharacterDataAndCharacterOrBinaryPairs)
 {
     Statement* statement = AllocStatement();
     SqlTypeMetadataFactory* factory = m_connection->GetDSIConnection()->GetSqlTypeMetadataFactory();
@@ -350,12 +350,14 @@ TEST_F(StatementTest, ShouldQELHandlePushedParamsForIsFalseOnlyForCharacterOrBin
     };
     const Case cases[] = {
         {SQL_WVARCHAR, SQL_C_WCHAR, false, "wide text bound as wide text: the driver takes the pieces"},
-        {SQL_INTEGER, SQL_C_CHAR, true, "an integer bound as text: the ODBC layer converts the whole value"},
+        {SQL_INTEGER, SQL_C_CHAR, false, "an integer bound as text: the driver takes the text as written"},
+        {SQL_INTEGER, SQL_C_BINARY, true, "bytes for an integer: the ODBC layer converts the whole value"},
         {SQL_VARBINARY, SQL_C_DEFAULT, false, "SQL_C_DEFAULT takes the binary SQL type"},
         {SQL_INTEGER, SQL_C_DEFAULT, true, "SQL_C_DEFAULT of an integer"},
         {SQL_VARCHAR, SQL_C_BINARY, false, "binary data for a character parameter"},
         {SQL_VARCHAR, SQL_C_SLONG, true, "a number for a character parameter"},
-        {SQL_TYPE_DATE, SQL_C_CHAR, true, "text for a date"},
+        {SQL_TYPE_DATE, SQL_C_WCHAR, false, "wide text for a date"},
+        {SQL_TYPE_DATE, SQL_C_TYPE_DATE, true, "a date structure for a date"},
     };
     char buffer[8] = {};
     SQLLEN length = 0;
@@ -373,7 +375,8 @@ TEST_F(StatementTest, ShouldQELHandlePushedParamsForFollowsItsTruthTableOverEver
 {
     Statement* statement = AllocStatement();
     SqlTypeMetadataFactory* factory = m_connection->GetDSIConnection()->GetSqlTypeMetadataFactory();
-    // Character or binary (true) per type, written out independently of the type metadata.
+    // Character or binary (true) per type, written out independently of the type metadata; character C data (the
+    // first two C types) goes to the driver whatever the SQL type.
     const std::vector<std::pair<short, bool>> sqlTypes = {
         {SQL_CHAR, true},          {SQL_VARCHAR, true},      {SQL_LONGVARCHAR, true},     {SQL_WCHAR, true},
         {SQL_WVARCHAR, true},      {SQL_WLONGVARCHAR, true}, {SQL_BINARY, true},          {SQL_VARBINARY, true},
@@ -394,7 +397,8 @@ TEST_F(StatementTest, ShouldQELHandlePushedParamsForFollowsItsTruthTableOverEver
         for (const auto& [cType, cIsCharOrBinary] : pairs)
         {
             statement->GetAPD()->SqlBindCol(1, cType, sizeof(buffer), buffer, &length, &length);
-            const bool expected = !(sqlIsCharOrBinary && cIsCharOrBinary);
+            const bool characterData = SQL_C_CHAR == cType || SQL_C_WCHAR == cType;
+            const bool expected = !characterData && !(sqlIsCharOrBinary && cIsCharOrBinary);
             EXPECT_EQ(expected,
                       statement->ShouldQELHandlePushedParamsFor(*metadata, *statement->GetAPD()->GetRecord(1)))
                 << "SQL type " << sqlType << ", C type " << cType;

@@ -57,7 +57,6 @@ cur.execute("create procedure \"MixedP\"(a refcursor) language plpgsql as $$ beg
             "insert into guard values (a::text); end $$")
 cur.execute("create type mood as enum ('ok', 'bad')")
 cur.execute("create procedure mood_io(inout m mood) language plpgsql as $$ begin m := 'bad'; end $$")
-print("MOOD_OID", cur.execute("select 'mood'::regtype::oid").fetchval())
 '''
 
 PYODBC_CALLS = r'''
@@ -136,10 +135,10 @@ def case_pyodbc(library, messages, env):
                "an empty argument is refused", run)
         expect("LITERAL OK [('AbCx', )]" in out, "the literal reaches the procedure as written", run)
         expect("MIXED OK None" in out, "a quoted mixed-case name is found as written", run)
-        # A prepared call describes its parameters by their types: a user type has no description.
-        oid = next(line.split()[1] for line in setup.output.splitlines() if line.startswith("MOOD_OID "))
-        expect("USER_TYPE HY000 " in out and "The type %s of parameter 1 cannot be sent to the server." % oid in out,
-               "a user-type argument of a prepared call", run)
+        # A prepared call describes its parameters by their types: a user type the driver's table does not list is
+        # character data, which the server converts, and the call runs (it once failed: "The type <oid> of parameter
+        # 1 cannot be sent to the server").
+        expect("USER_TYPE OK [('bad', )]" in out, "a user-type argument of a prepared call", run)
         for setting in ("on", "off"):
             expect(out.count("NAME " + setting + " ") == 3, "three names under " + setting, run)
         expect("GUARD_LEFT 1" in out, "names with a quote or a backslash run nothing else", run)

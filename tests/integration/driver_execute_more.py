@@ -89,11 +89,15 @@ def log_since(service, offset):
         return f.read()
 
 
-def run_data_file(library, messages, service, clients, data_file, user=None, **env):
-    """The data file through each client (both driver managers); the server log's text written meanwhile, per client."""
+def run_data_file(library, messages, service, clients, data_file, user=None, log_level=None, **env):
+    """The data file through each client (both driver managers); the server log's text written meanwhile, per client.
+    log_level: the driver's LogLevel in place of the fixture's most detailed one (for a file of thousands of
+    executions, whose time would go into writing its log)."""
     logs = {}
     for client in clients:
         with client_fixture(library, messages, service, user or service["ZELVANE_USER"]) as dm:
+            if log_level is not None:
+                dm.set_driver_settings(LogLevel=log_level)
             offset = log_size(service)
             run_client(dm, client, manager_of(client), data_file, **env)
             logs[client] = (offset, log_since(service, offset))

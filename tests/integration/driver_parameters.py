@@ -25,13 +25,15 @@ Cases:
           INSERT of NULLs in every column, re-used with strings for the typed columns, a text of 5,001 characters
           and a bytea of 100,000 bytes; an integer column compared with a string parameter; pyodbc's str of about
           1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole; PDO_ODBC's strings sent at
-          execution into an integer column and into a text column it typed as an integer (php/pdo_pushed.php)
+          execution into integer, time, timestamp and interval columns and into a text column it typed as an integer,
+          stored as written or refused by the server (php/pdo_pushed.php)
   orders_clients
           binary values after statements with more and fewer parameters through PDO_ODBC (php/pdo_orders.php: a
           bytea of 5 MB after a shorter statement) and pyodbc (every order of parameter counts with bytes holding 0x00,
           0x9B and 0xFF and 1 MiB, two cursors, executemany)
   c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given,
-          then character data given at execution for the typed parameters (parameters_pushed.txt); then, with rows
+          then character data for the typed parameters bound, at execution and in arrays, prepared and direct, each
+          delivery giving the bound buffer's answer (parameters_pushed.txt, logged at the error level); then, with rows
           read whole and through a server cursor, binary values after statements with more and fewer parameters
           (parameters_orders.txt) and values sent at execution in parameter arrays and after a cancel
           (parameters_at_execution.txt)
@@ -579,7 +581,7 @@ def case_orders_clients(library, messages, service, clients):
 
 def case_c(library, messages, service, clients):
     run_data_file(library, messages, service, clients, "parameters_clients.txt")
-    run_data_file(library, messages, service, clients, "parameters_pushed.txt")
+    run_data_file(library, messages, service, clients, "parameters_pushed.txt", log_level=2)
     for name, keys in PIECES_MODES:
         print("mode", name)
         run_data_file(library, messages, service, clients, "parameters_orders.txt", ZELVANE_MODE=keys,

@@ -291,9 +291,9 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
         {
             m_kind = WHOLE_VALUE_CONVERTER;
             CDataSlot(param);
-            // ODBC converts character data once the whole text is there: a date-time or GUID text sent in pieces is
-            // one literal, not one per piece.
-            m_joinsPieces = cCharacter && (sqlMetadata.IsDatetimeType() || SQL_GUID == sqlMetadata.GetSqlType());
+            // Character data is one text however many pieces it came in: joined, then converted as a bound buffer
+            // of that text is.
+            m_joinsPieces = cCharacter;
             m_encoding = cEncoding;
         }
         // Character and binary data go whole whatever the column size bound (a size the driver described is no

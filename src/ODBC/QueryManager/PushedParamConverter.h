@@ -77,7 +77,7 @@ public:
         WHOLE_RECEIVED = 10, // a value of any kind received
         BOUNDED_WHOLE_AWAITING = 11,
         BOUNDED_WHOLE_RECEIVED = 12,
-        WHOLE_JOINING = 13 // character data for a date-time or GUID value: its pieces are joined until it ends
+        WHOLE_JOINING = 13 // character data converted whole: its pieces are joined until it ends
     };
 
     /// Over the statement's diagnostics, APD and IPD and the type services of its DSI connection; chunks of at most
@@ -103,8 +103,8 @@ public:
 
     /// One SQLPutData piece of the open value: the piece rules (HY020 after NULL or the default value, HY019 for a
     /// second piece of a value converted whole, HY009, HY090, 22001 over the byte limit across pieces) and the
-    /// conversion into chunks handed to the target. Character data for a date, time, timestamp or GUID value is
-    /// converted whole too, but from all of its pieces joined: it goes to the target when the value ends.
+    /// conversion into chunks handed to the target. Character data for a SQL type that is neither character nor
+    /// binary is converted whole too, but from all of its pieces joined: it goes to the target when the value ends.
     void PutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target);
 
     /// Ends the open value (the application moved on with SQLParamData): text re-encoded across pieces is flushed to
@@ -206,7 +206,7 @@ private:
     Support::IWStreamConverter* m_stream;   // the string kind's, from the cache
     std::vector<unsigned char> m_carry;     // hexadecimal text of a cut unit, for the next piece
     std::uint32_t m_textBytesPerOutputByte; // two code units of the C encoding
-    bool m_joinsPieces;                     // the whole value is character data for a date-time or GUID type
+    bool m_joinsPieces;                     // the whole value is character data (WHOLE_VALUE_CONVERTER)
     std::vector<unsigned char> m_joined;    // its pieces so far
 };
 } // namespace ODBC

@@ -60,7 +60,12 @@ QueryExecutor::QueryExecutor(Mode in_mode, DSI::IDataEngine& in_dataEngine, cons
     else
         ipd.ForgetDescription();
     if (MODE_EXECUTE_DIRECT != in_mode)
-        m_statement.GetIRD()->PopulateRecords(m_dsiExecutor->GetPrepareMetadata());
+    {
+        const DSI::IColumns* columns = m_dsiExecutor->GetPrepareMetadata();
+        m_statement.GetIRD()->PopulateRecords(columns);
+        // Asked now: a failed execution leaves the driver's executor without results to describe.
+        m_isPreparedResultSet = nullptr != columns;
+    }
 }
 
 QueryExecutor::~QueryExecutor()
@@ -195,6 +200,8 @@ std::uint32_t QueryExecutor::GetFirstResultType()
 {
     if (m_isFirstResultTypeKnown)
         return m_firstResultType;
+    if (m_isPreparedResultSet.has_value())
+        return *m_isPreparedResultSet ? 1 : 0;
     return m_dsiExecutor->GetPrepareMetadata() ? 1 : 0;
 }
 } // namespace ODBC

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Ovrin
 {
@@ -73,7 +74,7 @@ public:
     bool MoveToNextResult();
 
     /// 0 row count, 1 result set: the first result's type once an execution completed, else whether the prepare
-    /// metadata describes a result set.
+    /// metadata described a result set when the query was prepared (a direct execution: whether it describes one).
     std::uint32_t GetFirstResultType();
 
     DSI::IQueryExecutor& GetDSIQueryExecutor() { return *m_dsiExecutor; }
@@ -95,6 +96,7 @@ private:
     bool m_isAutoIPD;
     bool m_isFirstResultTypeKnown;
     std::uint32_t m_firstResultType;
+    std::optional<bool> m_isPreparedResultSet; // the prepare metadata described a result set; none: direct
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -427,6 +427,10 @@ AttributeData* Statement::GetStatementAttribute(int in_attribute)
 bool Statement::ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType, AppDescriptorRecord& in_record) const
 {
     const SqlCTypeMetadata& cType = in_record.GetMetadata();
+    // Character data goes to the driver as the application's text for every SQL type, as a bound buffer of it goes:
+    // the ODBC layer's own conversion would hand the driver a typed value read from the text instead.
+    if (cType.IsCharacterType() || cType.IsWideCharacterType())
+        return false;
     const bool effective = SQL_C_DEFAULT == cType.GetSqlCType() ? IsCharOrBinary(in_sqlType) : IsCharOrBinary(cType);
     return !(effective && IsCharOrBinary(in_sqlType));
 }

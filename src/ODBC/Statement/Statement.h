@@ -214,8 +214,9 @@ public:
     /// concurrency, simulation and bookmarks.
     static bool IsSpecialAttrToSetOnStmt(int in_attribute);
 
-    /// Whether the ODBC layer gathers and converts the pieces of a data-at-execution value itself: false only when
-    /// both the SQL type and the effective C type (SQL_C_DEFAULT taking the SQL type's) are character or binary.
+    /// Whether the ODBC layer gathers and converts the pieces of a data-at-execution value itself: false for
+    /// character C data (SQL_C_CHAR, SQL_C_WCHAR) whatever the SQL type, and when both the SQL type and the effective
+    /// C type (SQL_C_DEFAULT taking the SQL type's) are character or binary.
     bool ShouldQELHandlePushedParamsFor(const Support::SqlTypeMetadata& in_sqlType,
                                         AppDescriptorRecord& in_record) const override;
 

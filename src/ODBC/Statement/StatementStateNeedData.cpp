@@ -175,8 +175,9 @@ StatementState* StatementStateNeedData::MakeNewLeaveNeedDataState()
         return new StatementState1(m_statement);
     case NEED_DATA_EXECUTE:
     {
+        // The prepared query as it was prepared: the failed execution left the driver no result to describe.
         QueryManager* manager = m_statement.GetQueryManager();
-        if (manager && manager->GetPrepareMetadata())
+        if (manager && 1 == manager->GetQueryExecutor().GetFirstResultType())
             return new StatementState3(m_statement);
         return new StatementState2(m_statement);
     }

@@ -30,13 +30,11 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-using Internal::LibraryText;
 using Internal::ThrowFromError;
 using Support::CriticalSectionLock;
 using Support::ErrorException;
 using Support::MakeMessageParams;
 using Support::ovrin_wstring;
-using Support::SQLState;
 
 namespace
 {
@@ -446,16 +444,7 @@ void VUDClient::PopulateParameters(DSI::IParameterManager* in_manager, VUDResult
         }
         else
             oid = VUDResultSetSeam::GetParamOid(*in_description, k - 1);
-        VUDParamDescription description;
-        if (!VUDParameterTypes::DescribeOid(oid, m_settings, description))
-        {
-            // The state the connection last reported (HY000 when none); the message names the type and position.
-            const ovrin_wstring typeText = ovrin_wstring::CreateFromUTF8(std::to_string(oid));
-            const VUDError error(typeText, LibraryText(PQsqlState(m_conn)), PQstatus(m_conn), std::string(), false);
-            OVRIN_THROW(ErrorException(SQLState(error.GetSqlState()), VUD_ERROR, Msg::PostgreSQLODBC::VUDUnknownType,
-                                       MakeMessageParams(Msg::PostgreSQLODBC::VUDUnknownType, typeText,
-                                                         ovrin_wstring::CreateFromUTF8(std::to_string(k)))));
-        }
+        const VUDParamDescription description = VUDParameterTypes::DescribeOid(oid, m_settings);
         parameter->SetSQLType(description.sqlType);
         if (description.length >= 0)
             parameter->SetLength(static_cast<std::uint64_t>(description.length));

@@ -2,6 +2,7 @@
 #include "PostgreSQLODBC/API/VUDParameterTypes.h"
 
 #include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
 #include <sqlext.h>
@@ -46,6 +47,7 @@ enum class OidKind
     KIND_GUID,
     KIND_LONGVARBINARY,
     KIND_LONG_DOCUMENT,
+    KIND_INTERVAL,
 };
 
 struct OidRow
@@ -59,6 +61,9 @@ constexpr OidRow OID_ROWS[] = {
 #include "PostgreSQLODBC/API/VUDParameterOids.def"
 };
 static_assert(std::size(OID_ROWS) == 73, "73 described types");
+
+/// The interval type, whose parameters are described as its result columns are.
+constexpr Oid INTERVAL_OID = 1186;
 
 /// The JSON-like statement types that a character parameter follows.
 bool IsCharacterHint(Oid in_oid)
@@ -138,6 +143,11 @@ VUDParamDescription Describe(OidKind in_kind, const VUDSettings& in_settings)
         return Described(SQL_LONGVARBINARY, 0);
     case OidKind::KIND_LONG_DOCUMENT:
         return Described(LongCharacter(in_settings), 4194304);
+    case OidKind::KIND_INTERVAL:
+    {
+        const std::int32_t length = VUDColumnTypes::Find(INTERVAL_OID).length;
+        return Described(VUDColumnTypes::CharacterSqlType(INTERVAL_OID, length, in_settings), length);
+    }
     }
     return Described(SQL_VARCHAR);
 }
@@ -195,15 +205,12 @@ bool VUDParameterTypes::IsHexBinaryHint(Oid in_oid)
     return in_oid == 3000 || in_oid == 3001;
 }
 
-bool VUDParameterTypes::DescribeOid(Oid in_oid, const VUDSettings& in_settings, VUDParamDescription& out_description)
+VUDParamDescription VUDParameterTypes::DescribeOid(Oid in_oid, const VUDSettings& in_settings)
 {
     for (const OidRow& row : OID_ROWS)
         if (row.oid == in_oid)
-        {
-            out_description = Describe(row.kind, in_settings);
-            return true;
-        }
-    return false;
+            return Describe(row.kind, in_settings);
+    return Describe(OidKind::KIND_VARCHAR_MAX, in_settings);
 }
 
 std::string VUDParameterTypes::RenderDateTime(VUDParamRendering in_rendering, const char* in_text,

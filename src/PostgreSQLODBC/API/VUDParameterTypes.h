@@ -68,8 +68,9 @@ public:
     /// 3001.
     static bool IsHexBinaryHint(Oid in_oid);
 
-    /// The registration of a described parameter of that OID under the settings; false for an OID without a row.
-    static bool DescribeOid(Oid in_oid, const VUDSettings& in_settings, VUDParamDescription& out_description);
+    /// The registration of a described parameter of that OID under the settings; an OID without a row is character
+    /// data (VARCHAR_MAX), whose text the server converts to the parameter's type.
+    static VUDParamDescription DescribeOid(Oid in_oid, const VUDSettings& in_settings);
 
     /// Date, time and timestamp texts as they are sent: trimmed of blanks (0x20) at both ends, then unwrapped from
     /// an ODBC escape of their kind when long enough; a timestamp escape of at least 26 characters with a valid

@@ -122,16 +122,21 @@ const VUDColumnTypeRow& Find(Oid in_oid)
     return row != End() && row->oid == in_oid ? *row : UNKNOWN_TYPE;
 }
 
+std::int16_t CharacterSqlType(Oid in_oid, std::int32_t in_length, const VUDSettings& in_settings)
+{
+    const bool fixed = (in_oid & ~Oid(1024)) == 18; // "char" (18) and bpchar (1042)
+    if (in_settings.m_maxVarchar < in_length)
+        return LongText(in_settings);
+    if (in_settings.m_useUnicode)
+        return fixed ? SQL_WCHAR : SQL_WVARCHAR;
+    return fixed ? SQL_CHAR : SQL_VARCHAR;
+}
+
 AutoPtr<SqlTypeMetadata> CreateCharacterMetaData(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_length,
                                                  const VUDSettings& in_settings)
 {
-    const bool fixed = (in_oid & ~Oid(1024)) == 18; // "char" (18) and bpchar (1042)
-    std::int16_t sqlType = fixed ? SQL_CHAR : SQL_VARCHAR;
-    if (in_settings.m_maxVarchar < in_length)
-        sqlType = LongText(in_settings);
-    else if (in_settings.m_useUnicode)
-        sqlType = fixed ? SQL_WCHAR : SQL_WVARCHAR;
-    return in_factory.CreateNewSqlTypeMetadata(sqlType, true, Support::TDW_BUFFER_ATTACHED);
+    return in_factory.CreateNewSqlTypeMetadata(CharacterSqlType(in_oid, in_length, in_settings), true,
+                                               Support::TDW_BUFFER_ATTACHED);
 }
 
 Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_typmod,

@@ -78,8 +78,11 @@ struct Description
 Description Describe(Support::SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_typmod,
                      const VUDSettings& in_settings, bool in_odbc3);
 
-/// Character metadata (unsigned, attached buffer) for a column of the OID and length: CHAR for "char" and bpchar,
-/// VARCHAR otherwise; long when the length exceeds MaxVarchar; wide under UseUnicode.
+/// The SQL type of character data of the OID and length: CHAR for "char" and bpchar, VARCHAR otherwise; long when
+/// the length exceeds MaxVarchar; wide under UseUnicode.
+std::int16_t CharacterSqlType(Oid in_oid, std::int32_t in_length, const VUDSettings& in_settings);
+
+/// Character metadata (unsigned, attached buffer) of CharacterSqlType for a column of the OID and length.
 Support::AutoPtr<Support::SqlTypeMetadata> CreateCharacterMetaData(Support::SqlTypeMetadataFactory& in_factory,
                                                                    Oid in_oid, std::int32_t in_length,
                                                                    const VUDSettings& in_settings);

@@ -197,8 +197,8 @@ TEST_F(ClientParameters, PrepareDescribeAndRegister)
         std::int64_t textLength;
     };
     const Case cases[] = {
-        {false, true, SQL_TYPE_DATE, SQL_LONGVARCHAR, SQL_NUMERIC, 8190}, // text as long varchar of MaxLongVarchar
-        {true, false, SQL_TYPE_DATE, SQL_WVARCHAR, SQL_NUMERIC, 255},     // text as varchar of MaxVarchar
+        {false, true, SQL_VARCHAR, SQL_LONGVARCHAR, SQL_NUMERIC, 8190}, // text as long varchar of MaxLongVarchar
+        {true, false, SQL_WVARCHAR, SQL_WVARCHAR, SQL_NUMERIC, 255},    // text as varchar of MaxVarchar
     };
     for (const Case& c : cases)
     {
@@ -207,7 +207,8 @@ TEST_F(ClientParameters, PrepareDescribeAndRegister)
         OvrinTest::FakeParameterManager manager;
         m_client->PopulateParameters(&manager, description.get(), {}, {}, {});
         ASSERT_EQ(3u, manager.registered.size());
-        EXPECT_EQ(c.interval, manager.registered[1]->registeredSqlType) << "1186 registers a date";
+        EXPECT_EQ(c.interval, manager.registered[1]->registeredSqlType) << "1186 registers character data";
+        EXPECT_EQ(89, manager.registered[1]->registeredLength) << "of the longest interval text";
         EXPECT_EQ(c.text, manager.registered[2]->registeredSqlType);
         EXPECT_EQ(c.textLength, manager.registered[2]->registeredLength);
         EXPECT_EQ(c.numeric, manager.registered[3]->registeredSqlType);
@@ -225,10 +226,13 @@ TEST_F(ClientParameters, PrepareDescribeAndRegister)
     EXPECT_EQ(DSI::DSI_PARAM_OUTPUT, manager.registered[2]->registeredDirection);
     EXPECT_EQ(SQL_INTEGER, manager.registered[2]->registeredSqlType);
 
-    const ClientFailure unknown = FailureOf(
-        [&] { m_client->PopulateParameters(&manager, description.get(), {DSI::DSI_PARAM_INPUT}, {99999}, {0}); });
-    EXPECT_EQ("VUDUnknownType", unknown.key);
-    EXPECT_EQ((std::vector<std::string>{"99999", "1"}), unknown.params);
+    // A type the table does not list registers character data of MaxVarchar, whose text the server converts (it once
+    // failed the prepare with VUDUnknownType).
+    OvrinTest::FakeParameterManager unlisted;
+    m_client->PopulateParameters(&unlisted, description.get(), {DSI::DSI_PARAM_INPUT}, {99999}, {0});
+    ASSERT_EQ(1u, unlisted.registered.size());
+    EXPECT_EQ(SQL_WVARCHAR, unlisted.registered[1]->registeredSqlType) << "UseUnicode, as the last case left it";
+    EXPECT_EQ(255, unlisted.registered[1]->registeredLength);
     m_client->FinishExecution(2);
 }
 

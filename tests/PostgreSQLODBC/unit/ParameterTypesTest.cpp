@@ -3,6 +3,10 @@
 // is registered by its OID under the mapping settings; and the date-time text rules.
 #include "PostgreSQLODBC/API/VUDParameterTypes.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -109,9 +113,7 @@ TEST(VUDParameterTables, DeclaredOidBySqlTypeAndHints)
 
 std::string Describe(Oid in_oid, const VUDSettings& in_settings)
 {
-    VUDParamDescription d;
-    if (!VUDParameterTypes::DescribeOid(in_oid, in_settings, d))
-        return "-";
+    const VUDParamDescription d = VUDParameterTypes::DescribeOid(in_oid, in_settings);
     std::ostringstream out;
     out << d.sqlType;
     if (d.length >= 0)
@@ -121,7 +123,9 @@ std::string Describe(Oid in_oid, const VUDSettings& in_settings)
     return out.str();
 }
 
-/// Every OID from 0 to 20000 under two opposite settings records: the registration of each described type.
+/// Every OID from 0 to 20000 under two opposite settings records: the registration of each described type. An OID
+/// without a row (0, and the system types name 19, "char" 18, oid 26, regclass 2205) is character data of MaxVarchar,
+/// as the rows of VARCHAR_MAX are; the listing shows every OID described otherwise.
 TEST(VUDParameterTables, DescriptionByOidAndSettings)
 {
     VUDSettings first;
@@ -140,13 +144,16 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
     second.m_byteaAsLongVarBinary = false;
     second.m_timetzAsVarchar = true;
 
+    const std::string unlisted = Describe(0, first) + " " + Describe(0, second);
+    EXPECT_EQ("-9/300 12/300", unlisted);
+    for (const Oid oid : {18u, 19u, 26u, 2205u, 114u, 1043u})
+        EXPECT_EQ(unlisted, Describe(oid, first) + " " + Describe(oid, second)) << oid;
     std::ostringstream listing;
     for (Oid oid = 0; oid <= 20000; ++oid)
     {
-        const std::string a = Describe(oid, first);
-        const std::string b = Describe(oid, second);
-        if (a != "-" || b != "-")
-            listing << oid << " " << a << " " << b << "\n";
+        const std::string both = Describe(oid, first) + " " + Describe(oid, second);
+        if (both != unlisted)
+            listing << oid << " " << both << "\n";
     }
     EXPECT_EQ("16 -7 12/5\n"
               "17 -4/0 -3/400\n"
@@ -159,69 +166,69 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
               "27 -9 12\n"
               "28 4 4\n"
               "30 -9 12\n"
-              "114 -9/300 12/300\n"
               "142 -10/300 -1/300\n"
-              "600 -9/300 12/300\n"
-              "601 -9/300 12/300\n"
-              "602 -9/300 12/300\n"
-              "603 -9/300 12/300\n"
-              "604 -9/300 12/300\n"
-              "650 -9/300 12/300\n"
               "700 7 7\n"
               "701 6 6\n"
-              "718 -9/300 12/300\n"
               "790 3 3\n"
-              "829 -9/300 12/300\n"
-              "869 -9/300 12/300\n"
-              "1002 -9/300 12/300\n"
               "1005 -9 12\n"
               "1007 -9 12\n"
-              "1009 -9/300 12/300\n"
               "1021 -9 12\n"
-              "1028 -9/300 12/300\n"
               "1033 -9 12\n"
               "1034 -9 12\n"
               "1042 -8/300 1/300\n"
-              "1043 -9/300 12/300\n"
               "1082 91 91\n"
               "1083 92 92\n"
               "1114 93 93\n"
               "1184 93 93\n"
-              "1186 91 91\n"
+              "1186 -9/89 12/89\n"
               "1266 92 12/300\n"
               "1560 -9 12\n"
-              "1562 -9/300 12/300\n"
               "1700 2 p28 s6 2 p28 s6\n"
-              "1790 -9/300 12/300\n"
               "2277 -9 12\n"
               "2950 -11 -11\n"
-              "2970 -9/300 12/300\n"
               "3000 -4/0 -4/0\n"
               "3001 -4/0 -4/0\n"
-              "3614 -9/300 12/300\n"
-              "3802 -9/300 12/300\n"
-              "3831 -9/300 12/300\n"
-              "3904 -9/300 12/300\n"
-              "3906 -9/300 12/300\n"
-              "3908 -9/300 12/300\n"
-              "3910 -9/300 12/300\n"
-              "3912 -9/300 12/300\n"
-              "3926 -9/300 12/300\n"
               "3999 -4/0 -4/0\n"
               "4000 -10/4194304 -1/4194304\n"
-              "4072 -9/300 12/300\n"
-              "4451 -9/300 12/300\n"
-              "4532 -9/300 12/300\n"
-              "4533 -9/300 12/300\n"
-              "4534 -9/300 12/300\n"
-              "4535 -9/300 12/300\n"
-              "4536 -9/300 12/300\n"
               "5069 -5 -5\n"
               "5078 -9 12\n"
-              "5090 -9/300 12/300\n"
-              "6551 -4/0 -4/0\n"
-              "17100 -9/300 12/300\n",
+              "6551 -4/0 -4/0\n",
               listing.str());
+}
+
+/// An interval parameter is described as an interval result column is: its SQL type and its length, under each
+/// UseUnicode and a MaxVarchar below the longest interval text (a long text then), so that its text goes through.
+TEST(VUDParameterTables, IntervalParameterAsItsColumn)
+{
+    Support::SqlDataTypeUtilities utilities;
+    Support::SqlTypeMetadataFactory factory(Support::ENC_UTF_8, Support::ENC_UTF_16LE);
+    factory.SetSqlDataTypeUtilities(&utilities);
+    struct Case
+    {
+        bool useUnicode;
+        std::int32_t maxVarchar;
+        std::int16_t sqlType; // of both
+    };
+    const Case cases[] = {
+        {false, 255, SQL_VARCHAR},    // the default MaxVarchar holds the 89 characters
+        {true, 255, SQL_WVARCHAR},    // wide under UseUnicode
+        {false, 50, SQL_LONGVARCHAR}, // a MaxVarchar below 89: a long text
+        {true, 89, SQL_WVARCHAR},     // exactly the longest text
+        {true, 88, SQL_WLONGVARCHAR}, // one below
+    };
+    for (const Case& c : cases)
+    {
+        VUDSettings settings;
+        settings.m_useUnicode = c.useUnicode;
+        settings.m_maxVarchar = c.maxVarchar;
+        const VUDParamDescription parameter = VUDParameterTypes::DescribeOid(1186, settings);
+        const VUDColumnTypes::Description column = VUDColumnTypes::Describe(factory, 1186, -1, settings, true);
+        const std::string what = std::to_string(c.useUnicode) + " " + std::to_string(c.maxVarchar);
+        EXPECT_EQ(c.sqlType, parameter.sqlType) << what;
+        EXPECT_EQ(column.metadata->GetSqlType(), parameter.sqlType) << what;
+        EXPECT_EQ(89, parameter.length) << what;
+        EXPECT_EQ(static_cast<std::int64_t>(column.metadata->GetColumnSize()), parameter.length) << what;
+    }
 }
 
 TEST(VUDParameterTables, DateTimeTexts)
