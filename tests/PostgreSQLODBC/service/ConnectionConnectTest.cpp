@@ -14,6 +14,8 @@
 #include "Support/ErrorException.h"
 #include "libpq/pq_fe.h"
 
+#include <sqlext.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,7 +171,14 @@ TEST_F(ConnectionConnect, DeadAfterTheServiceCutTheSession)
 TEST_F(ConnectionConnect, CommitAfterAFailedStatement)
 {
     m_connection->Connect(Keys());
+    m_connection->SetProperty(DSI::DSI_CONN_AUTOCOMMIT,
+                              Support::AutoPtr<Support::AttributeData>(
+                                  Support::AttributeData::MakeNewUInt32AttributeData(SQL_AUTOCOMMIT_OFF)));
     m_connection->BeginTransaction();
+    VUDClient& client = *Connection().GetClient();
+    const std::int32_t number = client.NextExecutionNumber();
+    client.BeginStatement(number);
+    client.FinishExecution(number);
     Scalar("SELECT 1/0");
     try
     {
