@@ -220,21 +220,6 @@ void ConnectionTransactionManager::OnEndTranError()
     catch (...)
     {
     }
-    // A COMMIT the server refused (a deferred constraint, a serialization failure it reports by another state)
-    // leaves it without a transaction: the transaction is over, rolled back, and the next statement begins anew.
-    if (DSI::IConnection::TransactionStatus::NONE == DataSourceStatus(m_connection))
-    {
-        {
-            CriticalSectionLock lock(m_criticalSection);
-            if (m_transactionInProgress)
-            {
-                m_connection.GetParentEnvironment()->FinishTransaction();
-                EndTransaction(SQL_ROLLBACK, m_keepStatementsExecuted);
-            }
-        }
-        CompleteStatementTransactions();
-        return;
-    }
     CriticalSectionLock lock(m_criticalSection);
     if (m_transactionInProgress)
     {

@@ -50,8 +50,7 @@ public:
     void CompleteStatementTransactions();
 
     /// Inside the handler of a failed end of transaction: 25S03, 40001 and 40002 end it as rolled back, 25S02
-    /// leaves it open; anything else ends it as rolled back when the data source holds no transaction any more (a
-    /// COMMIT the server refused), else suspends the connection. The exception is left to the caller.
+    /// leaves it open, anything else suspends the connection. The exception is left to the caller.
     void OnEndTranError();
 
     /// Whether a transaction is open on the data source: its own account (IConnection::GetTransactionStatus), else
