@@ -377,6 +377,11 @@ void DSIConnection::Reset()
     m_isBeingReset = false;
 }
 
+IConnection::TransactionStatus DSIConnection::GetTransactionStatus()
+{
+    return TransactionStatus::UNKNOWN;
+}
+
 void DSIConnection::Rollback()
 {
     ThrowFuncNotSupported();

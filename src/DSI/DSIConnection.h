@@ -35,6 +35,9 @@ public:
 
     /// BeginTransaction, Commit and Rollback throw DSIException "FuncNotSupported".
     void BeginTransaction() override;
+
+    /// UNKNOWN: the base keeps no account of the data source's transactions.
+    TransactionStatus GetTransactionStatus() override;
     void ClonePropertyMap(DSIConnPropertyMap& out_properties) override;
     void Commit() override;
 

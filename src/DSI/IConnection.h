@@ -108,6 +108,15 @@ public:
     virtual const DefaultConnStrBehaviourMap& GetDefaultConnStrBehaviour() = 0;
     virtual void BeginTransaction() = 0;
 
+    /// Whether the data source holds a transaction open at this moment, by its own account.
+    enum class TransactionStatus
+    {
+        UNKNOWN, // the data source cannot tell: the ODBC layer's record of its begins and ends stands
+        NONE,    // no transaction is open (none began, or it ended without the ODBC layer)
+        OPEN     // a transaction is open, or a statement of one is still under way
+    };
+    virtual TransactionStatus GetTransactionStatus() = 0;
+
     /// Empties the out map (deleting its values), then fills it with copies of every stored property.
     virtual void ClonePropertyMap(DSIConnPropertyMap& out_properties) = 0;
     virtual void Commit() = 0;

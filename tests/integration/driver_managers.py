@@ -11,7 +11,8 @@ keys (missing or empty keys, a wrong password, the identity login), jwt (the ide
 minted by the service's own make_jwt logs in through the token request over verified TLS; under SSLmode prefer or
 require the connect is refused before anything reaches the service), session (what the server sees of the session
 opened through pyodbc: application_name under both settings of standard_conforming_strings, the read-only mode from
-the key and from the access mode set before connecting), long_values (DSN-less strings with a value of 1 MB, or one
+the key and from the access mode set before connecting; the isolation level and the read-only mode set after pyodbc's
+connect, and two connections under SERIALIZABLE refused at the second commit), long_values (DSN-less strings with a value of 1 MB, or one
 that fills the 16-bit length argument, before, between and after the other keys, through SQLDriverConnect and
 SQLDriverConnectW of unixODBC and iODBC: every other key is applied). The driver logs at its most detailed level
 (long_values: not at all); every other case ends by checking that the logs hold no password, proxy password or
@@ -268,6 +269,59 @@ print("SESSIONS " + json.dumps([row.split("|", 1) for row in rows.splitlines() i
 """
 
 
+# The session's transactions through pyodbc, whose connect (autocommit off) calls SQLGetTypeInfo, which sends no
+# statement and so begins no transaction: the isolation level and the read-only mode set right after it are the
+# server's for the first transaction (the level was once refused with HY011 there, and the read-only switch went into
+# the transaction that lone BEGIN opened, too late for it and undone by its rollback). Two connections under
+# SERIALIZABLE in a write skew: the second commit is refused with 40001 (both once committed: the level never reached
+# the server), and the retry's first statement is in a new transaction, which rollback() removes, leaving the session
+# idle. Arguments: the connection string and a table name of the run's own. Prints SET for a refused attribute, then
+# LEVEL, READONLY, WRITE, COMMIT (the SQLSTATE of each refusal), ROWS and STATE (the second session's after its
+# rollback).
+PYODBC_TRANSACTIONS = """
+import sys
+text, table = sys.argv[1], sys.argv[2]
+first = pyodbc.connect(text)
+for attribute, value in ((101, 1), (pyodbc.SQL_ATTR_TXN_ISOLATION, pyodbc.SQL_TXN_SERIALIZABLE)):
+    try:
+        first.set_attr(attribute, value)  # SQL_ATTR_ACCESS_MODE read-only, then the level
+    except pyodbc.Error as e:
+        print("SET", attribute, e.args[0])
+level, read_only = first.execute(
+    "select current_setting('transaction_isolation'), current_setting('transaction_read_only')").fetchone()
+print("LEVEL", level)
+print("READONLY", read_only)
+try:
+    first.execute("create temp table refused_write (i int)")
+    print("WRITE accepted")
+except pyodbc.Error as e:
+    print("WRITE", e.args[0])
+first.rollback()
+first.set_attr(101, 0)
+setup = pyodbc.connect(text, autocommit=True)
+setup.execute("create table %s (k int)" % table)
+second = pyodbc.connect(text)
+second.set_attr(pyodbc.SQL_ATTR_TXN_ISOLATION, pyodbc.SQL_TXN_SERIALIZABLE)
+pid = second.execute("select pg_backend_pid()").fetchone()[0]
+second.rollback()
+first.execute("select count(*) from %s where k = 1" % table).fetchall()
+second.execute("select count(*) from %s where k = 2" % table).fetchall()
+first.execute("insert into %s values (2)" % table)
+second.execute("insert into %s values (1)" % table)
+first.commit()
+try:
+    second.commit()
+    print("COMMIT accepted")
+except pyodbc.Error as e:
+    print("COMMIT", e.args[0])
+second.execute("insert into %s values (3)" % table)
+second.rollback()
+print("ROWS", [row[0] for row in setup.execute("select k from %s order by k" % table).fetchall()])
+print("STATE", setup.execute("select state from pg_stat_activity where pid = ?", pid).fetchone()[0])
+setup.execute("drop table %s" % table)
+"""
+
+
 def case_jwt(library, messages, service):
     """Kelm=1;plugin_name=JWT;web_identity_token=<JWT>: no cloud call, the token answers the service's request 14."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "service"))
@@ -300,7 +354,8 @@ def case_session(library, messages, service):
     """What the server sees of sessions opened through pyodbc: the application name as written (apostrophes and
     backslashes read back whole under both settings of standard_conforming_strings; the driver's version text without
     a name or for a name with ";"), and the read-only mode from ReadOnly=1 and from the access mode set before
-    connecting, as the statements the server logged for the session."""
+    connecting, as the statements the server logged for the session; then the transactions after pyodbc's connect
+    (PYODBC_TRANSACTIONS)."""
     user = "zelvane_logged"  # the server logs every statement of its sessions
     cases = [
         # (what, ApplicationName or None, read-only access mode before connecting, ReadOnly key, expected name;
@@ -345,6 +400,11 @@ def case_session(library, messages, service):
                 modes = [line.split(marker, 1)[1].strip() for line in logged if marker in line]
                 wanted = ["on" if access_mode or read_only_key == "1" else "off"]
                 check(modes == wanted, what + ": the server ran %r, not %r" % (modes, wanted), run, dm)
+        run = dm.pyodbc(PYODBC_TRANSACTIONS, "DSN=" + DSN, "ovrin_dm_skew_%d" % os.getpid())
+        print(run.output.strip().replace("\n", "; "))
+        wanted = ["LEVEL serializable", "READONLY on", "WRITE 25006", "COMMIT 40001", "ROWS [2]", "STATE idle"]
+        check(run.returncode == 0 and run.output.split("\n")[:len(wanted)] == wanted,
+              "the transactions after pyodbc's connect: %s" % wanted, run, dm)
         check_no_secrets(dm, service)
 
 

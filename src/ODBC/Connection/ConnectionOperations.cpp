@@ -277,6 +277,9 @@ SQLRETURN Connection::SQLDisconnect()
                                 ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr));
                             return static_cast<SQLRETURN>(SQL_ERROR);
                         }
+                        // A transaction the data source does not hold (a call that sent no statement, the
+                        // application's own COMMIT) holds nothing to lose.
+                        (void)m_transactionManager.ForgetTransactionNotHeld();
                         if (m_transactionManager.GetTransactionInProgress())
                         {
                             if (!m_transactionManager.IsInSuspendedState())

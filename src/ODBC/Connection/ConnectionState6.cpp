@@ -61,7 +61,10 @@ void ConnectionState6::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER i
                                          SQLINTEGER in_stringLength)
 {
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState6", "SQLSetConnectAttr");
-    if (SQL_ATTR_PACKET_SIZE == in_attribute || SQL_ATTR_TXN_ISOLATION == in_attribute)
+    // The isolation level cannot change inside an open transaction; a transaction the connection records but the data
+    // source does not hold yet (none of its statements was sent) takes the level the session has when it begins.
+    if (SQL_ATTR_PACKET_SIZE == in_attribute ||
+        (SQL_ATTR_TXN_ISOLATION == in_attribute && in_connection.GetTransactionManager().IsDataSourceTransactionOpen()))
         throw ErrorException(DIAG_ATTR_CANT_BE_SET, ODBC_ERROR, Msg::ODBC::AttrCantBeSetNow);
     if (SQL_ATTR_AUTOCOMMIT == in_attribute &&
         SQL_AUTOCOMMIT_ON == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(in_value)))

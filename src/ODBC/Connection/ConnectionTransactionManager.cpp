@@ -42,6 +42,14 @@ ErrorException TransactionsNotSupported()
 {
     return ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::TransNotSupported);
 }
+
+/// The data source's own account of its transaction; asked without the manager's lock, as it may wait for an
+/// exchange with the server under way on another thread.
+DSI::IConnection::TransactionStatus DataSourceStatus(Connection& in_connection)
+{
+    DSI::IConnection* dsiConnection = in_connection.GetDSIConnection();
+    return dsiConnection ? dsiConnection->GetTransactionStatus() : DSI::IConnection::TransactionStatus::UNKNOWN;
+}
 } // namespace
 
 ConnectionTransactionManager::ConnectionTransactionManager(Connection& in_connection)
@@ -222,6 +230,33 @@ void ConnectionTransactionManager::OnEndTranError()
                                               "into a suspended state"));
     }
     m_isSuspended = true;
+}
+
+bool ConnectionTransactionManager::IsDataSourceTransactionOpen() const
+{
+    switch (DataSourceStatus(m_connection))
+    {
+    case DSI::IConnection::TransactionStatus::NONE:
+        return false;
+    case DSI::IConnection::TransactionStatus::OPEN:
+        return true;
+    case DSI::IConnection::TransactionStatus::UNKNOWN:
+        break;
+    }
+    return GetTransactionInProgress();
+}
+
+bool ConnectionTransactionManager::ForgetTransactionNotHeld()
+{
+    if (DSI::IConnection::TransactionStatus::NONE != DataSourceStatus(m_connection))
+        return false;
+    CriticalSectionLock lock(m_criticalSection);
+    if (!m_transactionInProgress)
+        return false;
+    m_connection.GetParentEnvironment()->FinishTransaction();
+    m_transactionInProgress = false;
+    m_isSuspended = false;
+    return true;
 }
 
 bool ConnectionTransactionManager::GetAutoCommitEnabled() const

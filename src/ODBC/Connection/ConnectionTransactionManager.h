@@ -53,6 +53,15 @@ public:
     /// leaves it open, anything else suspends the connection. The exception is left to the caller.
     void OnEndTranError();
 
+    /// Whether a transaction is open on the data source: its own account (IConnection::GetTransactionStatus), else
+    /// the manager's record when the data source cannot tell.
+    bool IsDataSourceTransactionOpen() const;
+
+    /// A transaction the manager records but the data source does not hold (none of its statements was sent yet, or
+    /// the application's own COMMIT or ROLLBACK ended it) ends in the record: the environment's count goes down and
+    /// the connection leaves C6; the statements are not told, as nothing of theirs ended. True when one ended.
+    bool ForgetTransactionNotHeld();
+
     bool GetAutoCommitEnabled() const;
     void SetAutoCommitEnabled(bool in_enabled);
     bool GetTransactionInProgress() const;

@@ -499,6 +499,13 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql,
     // steps) neither bounds its wait nor cancels it; a limit that passes meanwhile cancels once the answer is read.
     OutsideRunningLimit outside(*this);
     const PGTransactionStatusType before = PQtransactionStatus(m_conn);
+    if (in_end != TransactionEnd::NONE && before == TRANS_IDLE)
+    {
+        // No transaction to end (its statements were never sent, or the server ended it: the application's own
+        // COMMIT, a COMMIT it refused): a COMMIT or ROLLBACK would only be answered with a warning.
+        NoteTransactionEnd(in_end, before, false);
+        return before;
+    }
     if (PQsendQuery(m_conn, in_sql.c_str()) == 0)
         ThrowExecuteError();
     // The command's own results never become the current one, and its failure is the command's alone: the running

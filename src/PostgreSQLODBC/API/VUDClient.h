@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -272,8 +273,34 @@ public:
     /// "VUDExecuteError" and leaves the execution, its lock and its results as they were. Returns the transaction
     /// status the connection had when the command was sent (after the pending results were read). in_end says
     /// whether the command ends the transaction, and how: what it did to the running execution's server cursor is
-    /// noted before the exchange is given back (see GetServerCursorStanding).
+    /// noted before the exchange is given back (see GetServerCursorStanding). A command that ends the transaction is
+    /// sent only while the server holds one: without, nothing is sent (the rollback is still noted) and TRANS_IDLE
+    /// returned.
     PGTransactionStatusType ExecuteTransaction(const std::string& in_sql, TransactionEnd in_end = TransactionEnd::NONE);
+
+    // The application's transactions --------------------------------------------------------------------------
+
+    /// Manual-commit mode (SQL_ATTR_AUTOCOMMIT off): every statement of the application runs inside a transaction.
+    void SetManualCommit(bool in_manualCommit) { m_manualCommit.store(in_manualCommit); }
+
+    /// Before a statement of the application is sent for the admitted execution (a query, a catalog function's
+    /// statement): while the server holds no transaction, the setting waiting for the end of the last one is sent,
+    /// and in manual-commit mode BEGIN. The server's own status decides, whoever ended its last transaction (the
+    /// driver, a COMMIT the server refused, the application's own COMMIT); a call that sends no statement begins
+    /// none. A failed BEGIN throws as ExecuteTransaction does, the execution keeping the lock.
+    void BeginStatement(std::int32_t in_executionNumber);
+
+    /// A setting of the session for its next transactions (the isolation level, the read-only switch), from any
+    /// thread as ExecuteTransaction: sent at once while the server holds no transaction (once what a running
+    /// execution's results still carry is read), its refusal thrown as ExecuteTransaction throws it, and true.
+    /// Inside a transaction nothing is sent and false returned; with in_mayWait the setting waits instead (in place
+    /// of one waiting already) and goes once the transaction has ended: after the driver's COMMIT or ROLLBACK
+    /// (SendWaitingSetting) or before the next statement, where a refusal is only logged.
+    bool SetSessionDefault(const std::string& in_sql, bool in_mayWait);
+
+    /// Sends the waiting setting while the server holds no transaction; a refusal is only logged. Never throws
+    /// ErrorException.
+    void SendWaitingSetting();
 
     /// Reads every result still on the connection into the held results (after those held already), which the
     /// running execution's next reads are served first: a command of the session can then be sent without dropping
@@ -686,6 +713,8 @@ private:
     bool m_copyRows = false;
     bool m_reusePreparedResults = false;
     bool m_ownTransaction = false; // the holding execution began a transaction it has not ended yet
+    std::atomic<bool> m_manualCommit{false};     // SQL_ATTR_AUTOCOMMIT is off
+    std::optional<std::string> m_waitingSetting; // a session setting for the end of the open transaction; under m_lock
     bool m_unendedCopy = false;    // the result read last is a copy that could not be ended
     bool m_metCopy = false;        // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock

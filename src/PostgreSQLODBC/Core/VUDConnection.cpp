@@ -15,6 +15,7 @@
 #include "PostgreSQLODBC/Core/VUDConnectionKeys.h"
 #include "PostgreSQLODBC/Core/VUDDelegatedWarningListener.h"
 #include "PostgreSQLODBC/Core/VUDEnvironment.h"
+#include "PostgreSQLODBC/Core/VUDIsolationLevels.h"
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDSessionCommands.h"
@@ -212,7 +213,16 @@ void VUDConnection::OpenSession()
 
     const DSI::DSIConnPropertyValue mode = DSIConnection::GetProperty(DSI::DSI_CONN_ACCESS_MODE);
     const bool readOnly = m_settings.m_readOnly || (mode && 1 == mode->GetUInt32Value());
-    SetProperty(DSI::DSI_CONN_ACCESS_MODE, UInt32(readOnly ? 1 : 0));
+    SwitchReadOnly(readOnly, false);
+    DSIConnection::SetProperty(DSI::DSI_CONN_ACCESS_MODE, UInt32(readOnly ? 1 : 0));
+    m_client->SetManualCommit(IsManualCommit());
+    // A level the application set before connecting is the session's from its first transaction; the server's
+    // refusal fails the connect.
+    if (m_isolationSet)
+    {
+        SendIsolation(*DSIConnection::GetProperty(DSI::DSI_CONN_TRANSACTION_ISOLATION));
+        m_client->CheckLoginCommand();
+    }
     m_client->EndLoginCommands();
     SetSessionProperties();
 }
@@ -246,10 +256,34 @@ void VUDConnection::SetCursorRollbackBehavior()
                 UInt16(m_settings.m_useDeclareFetch ? SQL_CB_CLOSE : SQL_CB_PRESERVE));
 }
 
+void VUDConnection::Reset()
+{
+    m_resetting = true;
+    try
+    {
+        DSCommonConnection::Reset();
+    }
+    catch (...)
+    {
+        m_resetting = false;
+        throw;
+    }
+    m_resetting = false;
+}
+
 void VUDConnection::HandleDoReset()
 {
     SetConnectionPropertyValues();
     SetCursorRollbackBehavior();
+    const bool isolationSet = m_isolationSet;
+    m_isolationSet = false;
+    if (!m_client)
+        return;
+    // The session stays: its database, user and server are still its answers, and the level the attribute is back
+    // to (READ COMMITTED) is the session's again.
+    SetSessionProperties();
+    if (isolationSet)
+        SendIsolation(*UInt32(SQL_TXN_READ_COMMITTED));
 }
 
 void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequestMap& in_settings,
@@ -324,17 +358,106 @@ void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequ
 
 void VUDConnection::BeginTransaction()
 {
-    VUDSessionCommands::BeginTransaction(Client());
+    (void)Client();
 }
 
 void VUDConnection::Commit()
 {
-    VUDSessionCommands::Commit(Client());
+    VUDClient& client = Client();
+    try
+    {
+        VUDSessionCommands::Commit(client);
+    }
+    catch (...)
+    {
+        // A COMMIT that failed may still have ended the transaction (the server rolled it back).
+        client.SendWaitingSetting();
+        throw;
+    }
+    client.SendWaitingSetting();
 }
 
 void VUDConnection::Rollback()
 {
-    VUDSessionCommands::Rollback(Client());
+    VUDClient& client = Client();
+    VUDSessionCommands::Rollback(client);
+    client.SendWaitingSetting();
+}
+
+DSI::IConnection::TransactionStatus VUDConnection::GetTransactionStatus()
+{
+    if (!m_client)
+        return TransactionStatus::UNKNOWN;
+    switch (m_client->GetTransactionStatus())
+    {
+    case TRANS_IDLE:
+    case TRANS_UNKNOWN: // a session that is lost holds no transaction
+        return TransactionStatus::NONE;
+    default:
+        return TransactionStatus::OPEN;
+    }
+}
+
+bool VUDConnection::IsValueSupported(DSI::DSIConnPropertyKey in_key, const AttributeData& in_value)
+{
+    if (DSI::DSI_CONN_TRANSACTION_ISOLATION != in_key)
+        return DSCommonConnection::IsValueSupported(in_key, in_value);
+    const std::uint32_t level = in_value.GetUInt32Value();
+    return FindIsolationLevel(level) != nullptr && 0 != (level & ListedIsolationLevels());
+}
+
+bool VUDConnection::GetNewSimilarValue(DSI::DSIConnPropertyKey in_key, AutoPtr<AttributeData>& io_value)
+{
+    if (DSI::DSI_CONN_TRANSACTION_ISOLATION != in_key || io_value.IsNull())
+        return DSCommonConnection::GetNewSimilarValue(in_key, io_value);
+    const std::uint32_t asked = io_value->GetUInt32Value();
+    if (FindIsolationLevel(asked) == nullptr)
+        return false;
+    // The levels grow stricter (each prevents what the one before allows): the first stricter one listed keeps every
+    // guarantee the application asked for.
+    for (const VUDIsolationLevel& row : VUD_ISOLATION_LEVELS)
+    {
+        if (row.level > asked && 0 != (row.level & ListedIsolationLevels()))
+        {
+            io_value = UInt32(row.level);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t VUDConnection::ListedIsolationLevels() const
+{
+    const DSI::DSIConnPropertyValue listed = DSIConnection::GetProperty(DSI::DSI_CONN_TXN_ISOLATION_OPTION);
+    return listed ? listed->GetUInt32Value() : 0;
+}
+
+bool VUDConnection::IsManualCommit() const
+{
+    const DSI::DSIConnPropertyValue autoCommit = DSIConnection::FindProperty(DSI::DSI_CONN_AUTOCOMMIT);
+    return autoCommit && SQL_AUTOCOMMIT_OFF == autoCommit->GetUInt32Value();
+}
+
+void VUDConnection::SwitchReadOnly(bool in_readOnly, bool in_refusalThrows)
+{
+    try
+    {
+        VUDSessionCommands::SetReadOnly(m_client.get(), in_readOnly, GetLog());
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        if (in_refusalThrows)
+            throw;
+        OVRIN_LOG_DEBUG(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "SetReadOnly", "Failed to execute query: %s",
+                        in_error.what());
+    }
+    m_settings.m_readOnly = in_readOnly;
+    DSIConnection::SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, WString(in_readOnly ? L"Y" : L"N"));
+}
+
+void VUDConnection::SendIsolation(const AttributeData& in_level)
+{
+    VUDSessionCommands::SetIsolation(Client(), in_level.GetUInt32Value());
 }
 
 AutoPtr<Support::ISqlToCBulkConverterFactory> VUDConnection::CreateSqlToCBulkConverterFactory()
@@ -385,13 +508,45 @@ DSI::DSIConnPropertyValue VUDConnection::GetProperty(DSI::DSIConnPropertyKey in_
 
 void VUDConnection::SetProperty(DSI::DSIConnPropertyKey in_key, AutoPtr<AttributeData> in_value)
 {
-    if (DSI::DSI_CONN_ACCESS_MODE == in_key && !in_value.IsNull())
+    if (in_value.IsNull())
+    {
+        DSIConnection::SetProperty(in_key, std::move(in_value));
+        return;
+    }
+    switch (in_key)
+    {
+    case DSI::DSI_CONN_ACCESS_MODE:
     {
         const std::uint32_t mode = in_value->GetUInt32Value();
-        if (1 == mode || 0 == mode)
-            m_settings.m_readOnly = 1 == mode;
-        VUDSessionCommands::SetReadOnly(m_client.get(), m_settings.m_readOnly, GetLog());
-        DSIConnection::SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, WString(m_settings.m_readOnly ? L"Y" : L"N"));
+        SwitchReadOnly(1 == mode || 0 == mode ? 1 == mode : m_settings.m_readOnly, !m_resetting);
+        break;
+    }
+    case DSI::DSI_CONN_TRANSACTION_ISOLATION:
+        // The reset's defaults are not the application's: it puts the session back itself (HandleDoReset).
+        if (m_resetting)
+            break;
+        if (m_client)
+            SendIsolation(*in_value);
+        m_isolationSet = true;
+        break;
+    case DSI::DSI_CONN_AUTOCOMMIT:
+        if (m_client)
+            m_client->SetManualCommit(SQL_AUTOCOMMIT_OFF == in_value->GetUInt32Value());
+        break;
+    case DSI::DSI_CONN_CURRENT_CATALOG:
+    {
+        // A session cannot change its database: the application is told so, never that it did.
+        const ovrin_wstring* asked = in_value->GetWStringValue();
+        const std::string name = asked != nullptr ? asked->GetAsUTF8() : std::string();
+        if (m_client && !m_resetting && name != m_settings.m_database)
+            OVRIN_THROW(Support::ErrorException(
+                Support::DIAG_INVALID_CATALOG_NAME, VUD_ERROR, Msg::PostgreSQLODBC::VUDCatalogNotSessionDatabase,
+                Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDCatalogNotSessionDatabase, name,
+                                           m_settings.m_database)));
+        break;
+    }
+    default:
+        break;
     }
     DSIConnection::SetProperty(in_key, std::move(in_value));
 }

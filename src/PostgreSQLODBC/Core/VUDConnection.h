@@ -45,9 +45,28 @@ public:
     /// Runs the connect sequence on the settings as given.
     void Connect(const DSI::DSIConnSettingRequestMap& in_settings) override { HandleConnect(in_settings); }
 
+    /// Sends nothing (a session is needed): the application's transaction begins with its first statement
+    /// (VUDClient::BeginStatement), so a call that sends no statement begins none.
     void BeginTransaction() override;
+    /// COMMIT or ROLLBACK while the server holds a transaction, nothing without one; then the session setting that
+    /// waited for the end is sent.
     void Commit() override;
     void Rollback() override;
+
+    /// The server's account: NONE while the session is idle or lost, OPEN inside a transaction (a failed one too)
+    /// or while a statement runs; UNKNOWN without a session.
+    TransactionStatus GetTransactionStatus() override;
+
+    /// DSI_CONN_TRANSACTION_ISOLATION takes a level SQL_TXN_ISOLATION_OPTION lists; the base answers the others.
+    bool IsValueSupported(DSI::DSIConnPropertyKey in_key, const Support::AttributeData& in_value) override;
+    /// An isolation level the option does not list is raised to the nearest stricter one it lists (a transaction may
+    /// run stricter than it asked, never looser); false for a value that is no single level, and for other keys.
+    bool GetNewSimilarValue(DSI::DSIConnPropertyKey in_key,
+                            Support::AutoPtr<Support::AttributeData>& io_value) override;
+
+    /// The base's reset, the session's own answers (its database, user, server) stored again after it, and the
+    /// isolation level the application had set put back to READ COMMITTED on the server.
+    void Reset() override;
 
     Support::AutoPtr<DSI::IStatement> CreateStatement() override;
 
@@ -64,7 +83,12 @@ public:
     /// DSI_CONN_CONNECTION_DEAD from the session's status and socket; every other key from the base.
     DSI::DSIConnPropertyValue GetProperty(DSI::DSIConnPropertyKey in_key) const override;
 
-    /// DSI_CONN_ACCESS_MODE also switches the session's read-only mode (only logged when it fails).
+    /// With a session: DSI_CONN_ACCESS_MODE switches the read-only mode of the session's next transactions (it waits
+    /// for the end of an open one) and DSI_CONN_TRANSACTION_ISOLATION its isolation level (HY011 inside an open
+    /// transaction), each stored only once the server took it (its refusal throws and keeps the old value; during a
+    /// reset an access-mode refusal is only logged); DSI_CONN_CURRENT_CATALOG takes only the session's database (3D000
+    /// "VUDCatalogNotSessionDatabase"). Before a connect they are stored, and the connect sends them.
+    /// DSI_CONN_AUTOCOMMIT also sets the session's manual-commit mode.
     void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AutoPtr<Support::AttributeData> in_value) override;
 
     /// The connection keys with secret values, in any letter case.
@@ -145,6 +169,19 @@ private:
     /// The session, or the connection-dead error when there is none.
     VUDClient& Client();
 
+    /// The read-only switch of the session and the answers that follow the access mode (the settings' flag,
+    /// SQL_DATA_SOURCE_READ_ONLY); a refusal throws when in_refusalThrows, else is only logged.
+    void SwitchReadOnly(bool in_readOnly, bool in_refusalThrows);
+
+    /// The isolation level the application set, sent to the session (see VUDSessionCommands::SetIsolation).
+    void SendIsolation(const Support::AttributeData& in_level);
+
+    /// Whether SQL_ATTR_AUTOCOMMIT is off.
+    bool IsManualCommit() const;
+
+    /// SQL_TXN_ISOLATION_OPTION: the levels the session takes.
+    std::uint32_t ListedIsolationLevels() const;
+
     /// The identity login's last step before the session is opened: nothing without Kelm; otherwise the check that
     /// the session verifies the server, then with the plug-in JWT (any letter case) no cloud call (the token goes to
     /// the server), else cached or new temporary credentials into the settings.
@@ -175,6 +212,8 @@ private:
     std::vector<std::string> m_sensitiveKeys;
     std::atomic<std::uint32_t> m_statementCounter{0};
     std::vector<std::string> m_preparedStatementNames;
+    bool m_isolationSet = false; // the application set the isolation level: every connect sends it
+    bool m_resetting = false;    // Reset is storing the defaults
     std::map<std::int32_t, std::unique_ptr<Support::AttributeData>> m_customProperties;
     std::map<std::int32_t, Support::AttributeType> m_customPropertyTypes;
 };

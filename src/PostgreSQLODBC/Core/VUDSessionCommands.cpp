@@ -3,11 +3,13 @@
 
 #include "PostgreSQLODBC/API/AutoPQResult.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDIsolationLevels.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
+#include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/ovrin_throw.h"
@@ -64,21 +66,19 @@ void VUDSessionCommands::SetReadOnly(VUDClient* in_client, bool in_readOnly, Sup
     }
     // From any thread, as the transaction commands: the switch waits only for an exchange under way, and an open result
     // set keeps what the connection still carries for it.
-    try
-    {
-        (void)in_client->ExecuteTransaction(sql);
-        OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, "SetReadOnly", "Query executed: %s", sql.c_str());
-    }
-    catch (const Support::ErrorException& in_error)
-    {
-        OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, "SetReadOnly", "Failed to execute query: %s: %s",
-                        sql.c_str(), in_error.what());
-    }
+    const bool sent = in_client->SetSessionDefault(sql, true);
+    OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, "SetReadOnly",
+                    sent ? "Query executed: %s" : "Query waits for the end of the open transaction: %s", sql.c_str());
 }
 
-void VUDSessionCommands::BeginTransaction(VUDClient& in_client)
+void VUDSessionCommands::SetIsolation(VUDClient& in_client, std::uint32_t in_level)
 {
-    in_client.ExecuteTransaction("BEGIN;");
+    const VUDIsolationLevel* level = FindIsolationLevel(in_level);
+    OVRIN_ASSERT_MSG(level != nullptr, "%s", "an ODBC isolation level");
+    const std::string sql = std::string("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") + level->name;
+    if (!in_client.SetSessionDefault(sql, false))
+        OVRIN_THROW(Support::ErrorException(Support::DIAG_ATTR_CANT_BE_SET, VUD_ERROR,
+                                            Msg::PostgreSQLODBC::VUDIsolationInTransaction));
 }
 
 void VUDSessionCommands::Rollback(VUDClient& in_client)

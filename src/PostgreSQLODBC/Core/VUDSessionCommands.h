@@ -1,9 +1,10 @@
-// VUDSessionCommands: what the connection asks of an open session: its application name, the read-only switch,
-// transactions, whether it is still alive, the TLS description and the closing of prepared statements.
+// VUDSessionCommands: what the connection asks of an open session: its application name, the read-only switch, the
+// isolation level, transactions, whether it is still alive, the TLS description and the closing of prepared statements.
 #pragma once
 
 #include "Support/ovrin_wstring.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,21 @@ public:
     /// Runs the application-name statement; a failure is only logged.
     static void SetDriverVersion(VUDClient& in_client, const VUDSettings& in_settings, Support::ILogger* in_log);
 
-    /// Runs "SET readonly = true" or "... false"; the outcome, and a missing client, are only logged.
+    /// "SET readonly = true" or "... false" for the session's next transactions: inside an open transaction it waits
+    /// for the transaction's end (VUDClient::SetSessionDefault). A refusal of the server throws; the debug log says
+    /// what was sent, what waits, or that there is no session (null client: nothing is sent).
     static void SetReadOnly(VUDClient* in_client, bool in_readOnly, Support::ILogger* in_log);
 
-    /// BEGIN, ROLLBACK and COMMIT through the client. COMMIT of a transaction in which a statement failed throws
-    /// 25S03 "VUDCommitError" after the COMMIT went through (the server rolled the transaction back).
-    static void BeginTransaction(VUDClient& in_client);
+    /// "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ..." for an SQL_TXN_* level, the level of the
+    /// session's next transactions: sent while the server holds no transaction, else HY011
+    /// "VUDIsolationInTransaction"; a refusal of the server throws. A value that is no single level raises the
+    /// assertion exception.
+    static void SetIsolation(VUDClient& in_client, std::uint32_t in_level);
+
+    /// ROLLBACK and COMMIT through the client, sent only while the server holds a transaction (the application's
+    /// transaction begins with its first statement, VUDClient::BeginStatement). COMMIT of a transaction in which a
+    /// statement failed throws 25S03 "VUDCommitError" after the COMMIT went through (the server rolled the
+    /// transaction back).
     static void Rollback(VUDClient& in_client);
     static void Commit(VUDClient& in_client);
 

@@ -88,6 +88,8 @@ std::vector<std::vector<Support::ovrin_wstring>> VUDDataEngine::ReadCheckRows(VU
 
 void VUDDataEngine::PrepareAndExecute(VUDClient& in_client, const std::string& in_sql, CatalogStatementPlan& in_plan)
 {
+    // A catalog statement of manual-commit mode runs inside the application's transaction, as its queries do.
+    in_client.BeginStatement(m_executionNumber);
     if (0 == in_client.GetPreparedStatements().count(in_plan.name))
     {
         // Prepared before a command of the session removed prepared statements: gone, or (a DEALLOCATE of another

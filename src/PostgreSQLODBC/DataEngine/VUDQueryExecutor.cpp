@@ -223,6 +223,9 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
             m_executionNumber,
             [&]
             {
+                // In manual-commit mode the statement runs inside the application's transaction, begun here when
+                // the server holds none.
+                m_client.BeginStatement(m_executionNumber);
                 m_client.RunWithTimeLimit(
                     QueryTimeout(),
                     [&] { resultsNeedExecution = ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });

@@ -14,6 +14,8 @@
 #include "Support/ErrorException.h"
 #include "libpq/pq_fe.h"
 
+#include <sqlext.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,7 +171,14 @@ TEST_F(ConnectionConnect, DeadAfterTheServiceCutTheSession)
 TEST_F(ConnectionConnect, CommitAfterAFailedStatement)
 {
     m_connection->Connect(Keys());
+    m_connection->SetProperty(DSI::DSI_CONN_AUTOCOMMIT,
+                              Support::AutoPtr<Support::AttributeData>(
+                                  Support::AttributeData::MakeNewUInt32AttributeData(SQL_AUTOCOMMIT_OFF)));
     m_connection->BeginTransaction();
+    VUDClient& client = *Connection().GetClient();
+    const std::int32_t number = client.NextExecutionNumber();
+    client.BeginStatement(number);
+    client.FinishExecution(number);
     Scalar("SELECT 1/0");
     try
     {
@@ -183,6 +192,24 @@ TEST_F(ConnectionConnect, CommitAfterAFailedStatement)
     }
     m_connection->BeginTransaction();
     m_connection->Rollback();
+}
+
+// A level set before the connect is the session's from its first transaction. A reset puts the attribute back to READ
+// COMMITTED and the session with it, and the session's own answers stay: its database (the current catalog), its
+// user (both once went back to the empty defaults while the session stayed).
+TEST_F(ConnectionConnect, IsolationBeforeTheConnectAndAfterAReset)
+{
+    const auto level = [](std::uint32_t in_level)
+    { return Support::AutoPtr<Support::AttributeData>(Support::AttributeData::MakeNewUInt32AttributeData(in_level)); };
+    m_connection->SetProperty(DSI::DSI_CONN_TRANSACTION_ISOLATION, level(SQL_TXN_SERIALIZABLE));
+    m_connection->Connect(Keys());
+    EXPECT_EQ("serializable", Scalar("SELECT current_setting('transaction_isolation')"));
+    m_connection->Reset();
+    EXPECT_EQ(static_cast<std::uint32_t>(SQL_TXN_READ_COMMITTED), Number(DSI::DSI_CONN_TRANSACTION_ISOLATION));
+    EXPECT_EQ("read committed", Scalar("SELECT current_setting('transaction_isolation')"));
+    EXPECT_EQ(Env("ZELVANE_DATABASE"), Text(DSI::DSI_CONN_CURRENT_CATALOG));
+    EXPECT_EQ(Env("ZELVANE_USER"), Text(DSI::DSI_CONN_USER_NAME));
+    m_connection->Disconnect();
 }
 
 // The identity login with the plug-in JWT makes no cloud call: the token is the answer to the server's token

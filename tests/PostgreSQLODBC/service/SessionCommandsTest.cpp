@@ -85,25 +85,43 @@ TEST_F(SessionCommands, ReadOnlySwitch)
                       .size());
 }
 
-// BEGIN ... COMMIT works; a COMMIT after a failed statement goes through (the transaction is over) yet reports
-// 25S03 "VUDCommitError", since the server rolled the work back.
-TEST_F(SessionCommands, TransactionsAndTheFailedCommit)
+// In manual-commit mode a statement begins the transaction when the server holds none, whoever ended the last one
+// (the driver's COMMIT or ROLLBACK, the application's own COMMIT); in autocommit mode none. A COMMIT or ROLLBACK
+// without a transaction sends nothing. A COMMIT after a failed statement goes through (the transaction is over) yet
+// reports 25S03 "VUDCommitError", since the server rolled the work back.
+TEST_F(SessionCommands, TransactionsBegunByTheStatementsAndTheFailedCommit)
 {
     VUDClient client(m_settings, &m_log, nullptr);
     Scalar(client, "CREATE TEMP TABLE t_commit (i int)");
-    VUDSessionCommands::BeginTransaction(client);
-    EXPECT_EQ(TRANS_INTRANS, PQtransactionStatus(client.GetPGConn()));
+    const auto beginStatement = [&]
+    {
+        const std::int32_t number = client.NextExecutionNumber();
+        client.BeginStatement(number);
+        client.FinishExecution(number);
+        return PQtransactionStatus(client.GetPGConn());
+    };
+    EXPECT_EQ(TRANS_IDLE, beginStatement()) << "autocommit begins nothing";
+    client.SetManualCommit(true);
+    EXPECT_EQ(TRANS_INTRANS, beginStatement());
     Scalar(client, "INSERT INTO t_commit VALUES (1)");
+    EXPECT_EQ(TRANS_INTRANS, beginStatement());
     VUDSessionCommands::Commit(client);
     EXPECT_EQ(TRANS_IDLE, PQtransactionStatus(client.GetPGConn()));
 
-    VUDSessionCommands::BeginTransaction(client);
+    // The application's own COMMIT ends the transaction: the next statement begins another, which a rollback ends.
+    EXPECT_EQ(TRANS_INTRANS, beginStatement());
     Scalar(client, "INSERT INTO t_commit VALUES (2)");
-    VUDSessionCommands::Rollback(client);
-    EXPECT_EQ("1", Scalar(client, "SELECT count(*) FROM t_commit"));
-
-    VUDSessionCommands::BeginTransaction(client);
+    Scalar(client, "COMMIT");
+    EXPECT_EQ(TRANS_INTRANS, beginStatement());
     Scalar(client, "INSERT INTO t_commit VALUES (3)");
+    VUDSessionCommands::Rollback(client);
+    EXPECT_EQ("2", Scalar(client, "SELECT count(*) FROM t_commit"));
+    VUDSessionCommands::Rollback(client);
+    VUDSessionCommands::Commit(client);
+    EXPECT_EQ(TRANS_IDLE, PQtransactionStatus(client.GetPGConn()));
+
+    EXPECT_EQ(TRANS_INTRANS, beginStatement());
+    Scalar(client, "INSERT INTO t_commit VALUES (4)");
     Scalar(client, "SELECT 1/0");
     EXPECT_EQ(TRANS_INERROR, PQtransactionStatus(client.GetPGConn()));
     try
@@ -118,7 +136,7 @@ TEST_F(SessionCommands, TransactionsAndTheFailedCommit)
         EXPECT_EQ("VUDCommitError", failure.key);
     }
     EXPECT_EQ(TRANS_IDLE, PQtransactionStatus(client.GetPGConn()));
-    EXPECT_EQ("1", Scalar(client, "SELECT count(*) FROM t_commit"));
+    EXPECT_EQ("2", Scalar(client, "SELECT count(*) FROM t_commit"));
 }
 
 // Alive while the session is good; dead once the service cut it in the middle of a result.

@@ -120,7 +120,8 @@ std::string RunStatement(VUDClient& io_client, const std::string& in_sql, std::s
 // Commands of the session from another thread, ten in a row, meet this thread's execution reading statement after
 // statement (each row computed by the server for 10 ms): each waits for the read under way alone instead of reading
 // into it, every statement gets its own row, and each command its own answer: commits (and the begins between them),
-// and the read-only switch of SQL_ATTR_ACCESS_MODE, which the application may set at any time.
+// and the read-only switch of SQL_ATTR_ACCESS_MODE, which the application may set at any time: between the
+// statements of autocommit mode it goes at once, inside the transaction it waits for the transaction's end.
 TEST_F(ClientSharedState, SessionCommandWaitsOnlyForTheReadUnderWay)
 {
     static constexpr std::size_t COMMANDS = 10;
@@ -129,6 +130,13 @@ TEST_F(ClientSharedState, SessionCommandWaitsOnlyForTheReadUnderWay)
         const char* name;
         std::function<void(VUDClient&)> command;
         std::function<std::string(VUDClient&)> check; // what the command left, "" when right
+        bool inTransaction;                           // the statements run inside a transaction begun before them
+    };
+    const auto readOnlyIs = [](VUDClient& io_client, const std::string& in_expected)
+    {
+        std::string value;
+        const std::string error = RunStatement(io_client, "SHOW default_transaction_read_only", &value);
+        return value == in_expected ? std::string() : "default_transaction_read_only is " + value + " " + error;
     };
     const std::vector<Case> cases = {
         // COMMIT: the transaction begun before the statements ends, and each begun after.
@@ -139,30 +147,53 @@ TEST_F(ClientSharedState, SessionCommandWaitsOnlyForTheReadUnderWay)
                  io_client.ExecuteTransaction(i == 0 ? "COMMIT;" : "BEGIN; COMMIT;");
          },
          [](VUDClient& io_client)
-         { return io_client.GetTransactionStatus() == TRANS_IDLE ? "" : "the transaction is still open"; }},
-        // SET readonly: the switch goes through (its outcome is only logged) and the session is read-only.
+         { return io_client.GetTransactionStatus() == TRANS_IDLE ? "" : "the transaction is still open"; },
+         true},
+        // SET readonly between autocommit statements: each switch goes through, and the session is read-only.
         {"SET readonly",
          [this](VUDClient& io_client)
          {
              for (std::size_t i = 0; i < COMMANDS; ++i)
                  VUDSessionCommands::SetReadOnly(&io_client, true, &m_log);
          },
-         [this](VUDClient& io_client)
+         [this, readOnlyIs](VUDClient& io_client)
          {
              const std::size_t executed = m_log.LinesWith("Query executed: SET readonly = true").size();
              if (executed != COMMANDS)
                  return std::to_string(executed) + " of the switches went through";
-             std::string value;
-             const std::string error = RunStatement(io_client, "SHOW default_transaction_read_only", &value);
-             return value == "on" ? std::string() : "default_transaction_read_only is " + value + " " + error;
-         }},
+             return readOnlyIs(io_client, "on");
+         },
+         false},
+        // SET readonly inside the transaction: it waits (the transaction's rollback would undo it), and goes once the
+        // transaction has ended.
+        {"SET readonly in a transaction",
+         [this](VUDClient& io_client)
+         {
+             for (std::size_t i = 0; i < COMMANDS; ++i)
+                 VUDSessionCommands::SetReadOnly(&io_client, true, &m_log);
+         },
+         [this, readOnlyIs](VUDClient& io_client)
+         {
+             const std::size_t waiting =
+                 m_log.LinesWith("Query waits for the end of the open transaction: SET readonly = true").size();
+             if (waiting != COMMANDS)
+                 return std::to_string(waiting) + " of the switches waited";
+             const std::string during = readOnlyIs(io_client, "off");
+             if (!during.empty())
+                 return "inside the transaction " + during;
+             VUDSessionCommands::Rollback(io_client);
+             io_client.SendWaitingSetting();
+             return readOnlyIs(io_client, "on");
+         },
+         true},
     };
     constexpr int STATEMENTS = 60;
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
         VUDClient client(m_settings, &m_log, nullptr);
-        client.ExecuteTransaction("BEGIN;");
+        if (test.inTransaction)
+            client.ExecuteTransaction("BEGIN;");
         const std::int32_t number = client.NextExecutionNumber();
         std::promise<void> reading;
         std::future<std::string> reader = std::async(
