@@ -378,7 +378,7 @@ ESCAPES = [
     ("select {fn CONVERT(12, SQL_LONGVARCHAR)}", [], "12"),     # TEXT
     ("select {fn CONVERT(12, SQL_WVARCHAR)}", [], "12"),        # VARCHAR
     ("select {fn CONVERT(12, SQL_WLONGVARCHAR)}", [], "12"),    # TEXT
-    ("select {fn CONVERT(12, SQL_WCHAR)}", [], "1"),            # CHAR: the server's char(1)
+    ("select {fn CONVERT(12, SQL_WCHAR)}", [], "12"),           # VARCHAR: no fixed length
     ("select {fn CONVERT('x', SQL_CHAR)}", [], "x"),
     ("select {fn CONVERT('1.25', SQL_NUMERIC)}", [], "1.25"),
     ("select {fn CONVERT('1.25', SQL_DECIMAL)}", [], "1.25"),
@@ -407,6 +407,13 @@ ESCAPES = [
     ("{call execute_more_note(?)}", [4], "no rows"),            # CALL of a procedure
     ("{call execute_more_note(3)}", [], "no rows"),
 ]
+# A CONVERT to a character type named without a length keeps the whole value (the server's CHAR alone is
+# character(1)): texts of 0, 1, 3 and 300 characters, non-ASCII among them, numbers and a bound text, to each type.
+CONVERTED_VALUES = [("''", [], ""), ("'ä'", [], "ä"), ("'äbc'", [], "äbc"), ("'%s'" % ("€ab" * 100), [], "€ab" * 100),
+                    ("12.5", [], "12.5"), ("-42", [], "-42"), ("?", ["P1"], "P1")]
+ESCAPES += [("select {fn CONVERT(%s, %s)}" % (value, kind), params, expected)
+            for kind in ("SQL_CHAR", "SQL_VARCHAR", "SQL_LONGVARCHAR", "SQL_WCHAR", "SQL_WVARCHAR", "SQL_WLONGVARCHAR")
+            for value, params, expected in CONVERTED_VALUES]
 
 ESCAPE_SCRIPT = """
 import json, sys
