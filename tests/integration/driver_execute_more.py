@@ -19,7 +19,8 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
   fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
   cursor_blocks 200 rows read in blocks of 100 through a server cursor: the statements the server logged
-  mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, time zones with minutes), then
+  mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, time zones with minutes, plain
+                literals under both settings of standard_conforming_strings), then
                 execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names)
   escapes       every rewritten scalar function and clause kind run by the service
   failures      execute_failures.txt once per fetch mode and execute_failures_stream.txt in the modes that read rows
@@ -310,6 +311,9 @@ def case_mends(library, messages, service, clients):
         wanted = ["statement: declare %s cursor with hold for select g" % name
                   for name in ('"exec""mend"', '"x"" cursor with hold for select 1; --"', '"exec_mend_cancel"')]
         wanted.append('statement: close "exec""mend";commit;')
+        # The parameter array's three rows in one statement: the escaped quote kept "), (" inside the literal.
+        wanted.append("insert into plain_literals values (($1), 'x\\'), (''y ?'),(($2), 'x\\'), (''y ?'),"
+                      "(($3), 'x\\'), (''y ?')")
         text = wait_for_log(service, offset, wanted)
         for line in wanted:
             check(line in text, "%s: %r in the server's log" % (os.path.basename(client), line))

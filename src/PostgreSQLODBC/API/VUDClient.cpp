@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace Ovrin
 {
@@ -183,6 +184,14 @@ PGTransactionStatusType VUDClient::GetTransactionStatus() const
 {
     CriticalSectionLock exchange(m_exchangeLock);
     return PQtransactionStatus(m_conn);
+}
+
+Support::PlainStringRule VUDClient::GetPlainStringRule() const
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    const char* conforming = PQparameterStatus(m_conn, "standard_conforming_strings");
+    return conforming != nullptr && std::strcmp(conforming, "on") == 0 ? Support::PlainStringRule::STANDARD
+                                                                       : Support::PlainStringRule::BACKSLASH_ESCAPES;
 }
 
 std::pair<ConnStatusType, int> VUDClient::GetConnectionHealth() const

@@ -6,6 +6,7 @@
 #include "PostgreSQLODBC/API/VUDResultSetSeam.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/Semaphore.h"
+#include "Support/SqlPlainString.h"
 #include "Support/ovrin_wstring.h"
 #include "libpq/pq_fe.h"
 
@@ -97,6 +98,12 @@ public:
     /// The library's transaction status of the connection, read under the exchange: a transaction command of another
     /// thread may be changing it.
     PGTransactionStatusType GetTransactionStatus() const;
+
+    /// How the session reads a plain '...' literal now: with backslash escapes while the server reports
+    /// standard_conforming_strings other than "on" (it reports the setting at the start and at every change, a SET of
+    /// the application's too; a server that reports none reads them so), without them while it reports "on". Read
+    /// under the exchange.
+    Support::PlainStringRule GetPlainStringRule() const;
 
     /// The connection's status and what polling its socket gives (pqReadReady: -1 when it cannot be polled), both read
     /// under the exchange.

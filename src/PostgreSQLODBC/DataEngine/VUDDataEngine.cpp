@@ -94,18 +94,21 @@ bool VUDDataEngine::IsCursorCandidate(const std::string& in_text)
 Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovrin_wstring& in_sqlQuery, bool)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "Prepare");
-    VUDReplacer replacer;
-    // A text without anything to rewrite goes out as it is; the replacer then counts nothing, as after a rewrite.
-    const bool unchanged = Support::ODBCEscaper::LeavesUnchanged(in_sqlQuery);
-    if (!unchanged && !m_escaper)
-        m_escaper.emplace();
-    const Support::ovrin_wstring rewritten = unchanged ? in_sqlQuery : m_escaper->Apply(replacer, in_sqlQuery);
     VUDClient& client = Client();
     VUDConnection& connection = *ParentConnection(m_statement);
     const VUDSettings& settings = client.GetSettings();
+    VUDReplacer replacer;
+    // A text without anything to rewrite goes out as it is; the replacer then counts nothing, as after a rewrite.
+    // Its literals are read as the session reads them now.
+    const Support::PlainStringRule rule = client.GetPlainStringRule();
+    const bool unchanged = Support::ODBCEscaper::LeavesUnchanged(in_sqlQuery);
+    if (!unchanged && !m_escaper)
+        m_escaper.emplace();
+    const Support::ovrin_wstring rewritten = unchanged ? in_sqlQuery : m_escaper->Apply(replacer, in_sqlQuery, rule);
 
     VUDExecutorSetup setup;
     setup.statement = in_sqlQuery;
+    setup.plainStrings = rule;
     setup.text = rewritten.GetAsAnsiString(Support::ENC_UTF_8);
     setup.directExecute = IsDirectExecute();
     setup.paramCount = replacer.GetNumParams();

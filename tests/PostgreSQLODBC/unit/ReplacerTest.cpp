@@ -26,7 +26,8 @@ struct RewriteCase
 std::string Rewrite(VUDReplacer& io_replacer, const char* in_sql)
 {
     ODBCEscaper escaper;
-    return escaper.Apply(io_replacer, ovrin_wstring::CreateFromUTF8(in_sql)).GetAsUTF8();
+    return escaper.Apply(io_replacer, ovrin_wstring::CreateFromUTF8(in_sql), Ovrin::Support::PlainStringRule::STANDARD)
+        .GetAsUTF8();
 }
 
 std::string Rewrite(const char* in_sql)
