@@ -309,6 +309,14 @@ public:
     /// other status throws "VUDExecuteError" and keeps the lock.
     bool MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber);
 
+    /// The driver exchanges text in UTF8 only. Where the library has no result left for an exchange and the server
+    /// reports another client encoding (a statement of the application's changed it: a SET, a set_config, a RESET),
+    /// it is set back to UTF8 at once and the change noted for the execution holding the lock. This throws
+    /// "VUDClientEncodingChanged" (HYC00, naming the encoding) once for a change noted for in_executionNumber, and
+    /// does nothing otherwise: the execution's readers call it once they have read past its last result. Text the
+    /// server sent before its report (which comes at the end of the query) was in the other encoding.
+    void ReportClientEncodingChange(std::int32_t in_executionNumber);
+
     /// Hands the current result over to the caller, who frees it (PQclear), when it is in_result; the client then
     /// holds none, so the result outlives the next send and the next read of the execution. False (nothing
     /// changed) when the current result is another one.
@@ -593,8 +601,15 @@ private:
     [[noreturn]] void FailCopy();
 
     /// Takes the next result into the current one and returns it: the first held result, else PQgetResult; a copy
-    /// read off the connection is ended at once (EndCopy).
+    /// read off the connection is ended at once (EndCopy). Where the library has none left, KeepClientEncoding.
     pg_result* TakeNextResult();
+
+    /// After the library's last result of an exchange (the connection idle): the driver exchanges text in UTF8 only,
+    /// so a client encoding the server now reports otherwise (a statement of the application's changed it: a SET, a
+    /// set_config, a RESET) is set back to UTF8 at once, and the change is noted for the execution that holds the
+    /// lock, for ReportClientEncodingChange. A refused setting back is left to the next exchange's end, which tries
+    /// again. Under the exchange.
+    void KeepClientEncoding();
 
     /// Releases the current and the held results: a new command is sent, and its results follow.
     void ForgetResults();
@@ -679,6 +694,8 @@ private:
     bool m_ownTransaction = false; // the holding execution began a transaction it has not ended yet
     bool m_unendedCopy = false;    // the result read last is a copy that could not be ended
     bool m_metCopy = false;        // the command sent last began a copy, which was ended
+    std::int32_t m_encodingChangedBy = -1; // the execution whose statements changed the client encoding; m_lock
+    std::string m_changedEncoding;         // the encoding they changed it to
     std::set<std::string> m_preparedStatements;
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution

@@ -413,6 +413,9 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first, bool in_readAll)
             break;
         }
     }
+    // Every result is read: a change of the client encoding among them fails the whole execution, whose results may
+    // have been sent in that encoding.
+    m_client.ReportClientEncodingChange(m_executionNumber);
     m_results.MarkAllRead();
     if (!sawResultSet || !allInMemory)
         return sawResultSet;
