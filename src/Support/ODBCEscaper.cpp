@@ -51,8 +51,7 @@ const char* const PLAIN_LITERAL_PATTERNS[] = {
     R"re(' [^']* ')re",                     // STANDARD
     R"re(' (?: \\ [\s\S] | [^'\\] )* ')re", // BACKSLASH_ESCAPES
 };
-static_assert(std::size(PLAIN_LITERAL_PATTERNS) == 1 + static_cast<std::size_t>(PlainStringRule::BACKSLASH_ESCAPES),
-              "a plain literal for each rule");
+static_assert(std::size(PLAIN_LITERAL_PATTERNS) == PLAIN_STRING_RULE_COUNT, "a plain literal for each rule");
 
 /// The expression with every stand-in replaced by the rule's plain literal.
 std::string ForRule(const char* in_pattern, PlainStringRule in_rule)

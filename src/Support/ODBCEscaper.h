@@ -105,11 +105,12 @@ private:
 
     void TraceStep(const Step& in_step) const;
 
-    AutoPtr<Matchers> m_matchers[2];    // by rule, made at its first use
+    AutoPtr<Matchers> m_matchers[PLAIN_STRING_RULE_COUNT]; // by rule, made at its first use
+    // The rule's expressions and the text being rewritten, during Apply only.
     SafeRegex* m_skipRegex = nullptr;   // how far the scan may run before something of interest
     SafeRegex* m_escapeRegex = nullptr; // the body of a clause after its opening brace
     SafeRegex* m_likeRegex = nullptr;   // LIKE with its pattern and ESCAPE part
-    const ovrin_wstring* m_query;       // the text being rewritten, during Apply only (so are the three above)
+    const ovrin_wstring* m_query;
 };
 } // namespace Support
 } // namespace Ovrin

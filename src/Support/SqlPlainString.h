@@ -15,6 +15,9 @@ enum class PlainStringRule : unsigned char
     BACKSLASH_ESCAPES // a backslash escapes the character after it, a quote too (standard_conforming_strings off)
 };
 
+/// The number of rules, for tables indexed by the rule.
+constexpr std::size_t PLAIN_STRING_RULE_COUNT = static_cast<std::size_t>(PlainStringRule::BACKSLASH_ESCAPES) + 1;
+
 /// One past the closing quote of the plain literal whose opening quote stands at in_at of the in_size code units at
 /// in_text (of any character type), read under the rule; a doubled quote ends the literal (the next one starts at the
 /// second quote). in_at when no quote stands there, and when the literal is not closed before the end of the text (the
