@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <string>
 
 namespace Ovrin
@@ -20,7 +21,8 @@ namespace Support
 {
 namespace
 {
-// The three expressions, compiled with ESCAPER_REGEX_FLAGS: blanks inside them are ignored.
+// The three expressions, compiled with ESCAPER_REGEX_FLAGS: blanks inside them are ignored. Each stands in "@PLAIN@"
+// for a plain '...' literal, which each rule of the session reads its own way (PLAIN_LITERAL_PATTERNS).
 
 /// Everything the scan may pass over: quoted identifiers, string literals (plain, E'...' with backslash escapes and
 /// dollar-quoted $$...$$ or $tag$...$tag$, whose tag is matched with its case and which cannot open inside a word),
@@ -29,16 +31,38 @@ namespace
 /// stops at their "/*" and steps over them itself (Scan). Square brackets are ordinary characters (array
 /// constructors and subscripts). It matches the empty string, so a search finds a match where it starts.
 const char* const ESCAPER_SKIP_PATTERN =
-    R"re((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' [^']*   ' |  (?<! [$0-9a-z_\x{80}-\x{10FFFF}] ) \$ (?<tag> (?: [a-z_\x{80}-\x{10FFFF}] [0-9a-z_\x{80}-\x{10FFFF}]* )? ) \$ (?-i: [\s\S]*? \$ \k<tag> \$ ) | -- [^\n]*   $| (?! \b ( CONVERT \( | LIKE \b) \s* | /[*] ) [^$,{?}()] )*)re";
+    R"re((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) @PLAIN@ |  (?<! [$0-9a-z_\x{80}-\x{10FFFF}] ) \$ (?<tag> (?: [a-z_\x{80}-\x{10FFFF}] [0-9a-z_\x{80}-\x{10FFFF}]* )? ) \$ (?-i: [\s\S]*? \$ \k<tag> \$ ) | -- [^\n]*   $| (?! \b ( CONVERT \( | LIKE \b) \s* | /[*] ) [^$,{?}()] )*)re";
 
 /// The body of a clause after its brace. Groups: 1 the body, 2 a literal with its qualifier, 3 a procedure or
 /// function name, 4 the parenthesis or brace after the name.
 const char* const ESCAPER_CLAUSE_PATTERN =
-    R"re( \s* (  (?:    (?: d | escape | guid | interval | ts | t ) \s*     ( (?: - \s* )?      ' [^']* '      [-().,:/\s\w]*    )  ) \s* [}]| oj | (?: call | fn | [?] \s* = \s* call ) \s* ((?: [\w.]+ | " [^"]* " | ` [^`]* ` | \[ [^\]]* \]  ) (?:  \s* [.] \s* (?: [\w.]+ | " [^"]* " | ` [^`]* ` | \[ [^\]]* \]  ))* ) \s*   ( [(] |[}] )) \s* )re";
+    R"re( \s* (  (?:    (?: d | escape | guid | interval | ts | t ) \s*     ( (?: - \s* )?      @PLAIN@      [-().,:/\s\w]*    )  ) \s* [}]| oj | (?: call | fn | [?] \s* = \s* call ) \s* ((?: [\w.]+ | " [^"]* " | ` [^`]* ` | \[ [^\]]* \]  ) (?:  \s* [.] \s* (?: [\w.]+ | " [^"]* " | ` [^`]* ` | \[ [^\]]* \]  ))* ) \s*   ( [(] |[}] )) \s* )re";
 
 /// LIKE, its pattern (group 2) and its escape, written after ESCAPE (group 3) or in braces (group 4).
 const char* const ESCAPER_LIKE_PATTERN =
-    R"re((LIKE \s* ( (?: ' [^']* ' )+ | \? | (?: " [^"]* " )+ ) \s* (?: ESCAPE \b \s* ( (?: ' [^']* ' )+ | \? | (?: " [^"]* " )+ )| \{ \s* ESCAPE \b \s* ( (?: ' [^']* ' )+ | \? | (?: " [^"]* " )+ ) \s* \} )))re";
+    R"re((LIKE \s* ( (?: @PLAIN@ )+ | \? | (?: " [^"]* " )+ ) \s* (?: ESCAPE \b \s* ( (?: @PLAIN@ )+ | \? | (?: " [^"]* " )+ )| \{ \s* ESCAPE \b \s* ( (?: @PLAIN@ )+ | \? | (?: " [^"]* " )+ ) \s* \} )))re";
+
+/// The stand-in for a plain literal in the expressions above.
+constexpr const char* PLAIN_LITERAL_MARK = "@PLAIN@";
+
+/// A plain literal under each rule, indexed by the rule: without a quote inside; or made of pairs of a backslash and
+/// any character (a quote or a line end too) and of characters that are neither a quote nor a backslash.
+const char* const PLAIN_LITERAL_PATTERNS[] = {
+    R"re(' [^']* ')re",                     // STANDARD
+    R"re(' (?: \\ [\s\S] | [^'\\] )* ')re", // BACKSLASH_ESCAPES
+};
+static_assert(std::size(PLAIN_LITERAL_PATTERNS) == PLAIN_STRING_RULE_COUNT, "a plain literal for each rule");
+
+/// The expression with every stand-in replaced by the rule's plain literal.
+std::string ForRule(const char* in_pattern, PlainStringRule in_rule)
+{
+    const std::string mark(PLAIN_LITERAL_MARK);
+    const std::string literal(PLAIN_LITERAL_PATTERNS[static_cast<std::size_t>(in_rule)]);
+    std::string pattern(in_pattern);
+    for (std::size_t at = pattern.find(mark); std::string::npos != at; at = pattern.find(mark, at + literal.size()))
+        pattern.replace(at, mark.size(), literal);
+    return pattern;
+}
 
 /// Case-insensitive (2), free-spacing (4) and multi-line, where $ also matches before a line end (8).
 constexpr unsigned int ESCAPER_REGEX_FLAGS = 14;
@@ -63,13 +87,33 @@ const EscaperTexts& GetEscaperTexts()
     return s_texts;
 }
 
-/// The three expressions compiled once per process. Only their compiled form is shared: every rewriter matches
-/// through clones of its own. A failed compile is thrown to the rewriter being built and tried again by the next.
+/// The three expressions of one rule.
+struct EscaperPatternSet
+{
+    explicit EscaperPatternSet(PlainStringRule in_rule)
+        : skip(ForRule(ESCAPER_SKIP_PATTERN, in_rule).c_str(), ESCAPER_REGEX_FLAGS),
+          clause(ForRule(ESCAPER_CLAUSE_PATTERN, in_rule).c_str(), ESCAPER_REGEX_FLAGS),
+          like(ForRule(ESCAPER_LIKE_PATTERN, in_rule).c_str(), ESCAPER_REGEX_FLAGS)
+    {
+    }
+
+    const SafeRegex skip;
+    const SafeRegex clause;
+    const SafeRegex like;
+};
+
+/// The expressions of both rules compiled once per process. Only their compiled form is shared: every rewriter
+/// matches through clones of its own. A failed compile is thrown to the rewriter being built and tried again by the
+/// next.
 struct EscaperPatterns
 {
-    const SafeRegex skip{ESCAPER_SKIP_PATTERN, ESCAPER_REGEX_FLAGS};
-    const SafeRegex clause{ESCAPER_CLAUSE_PATTERN, ESCAPER_REGEX_FLAGS};
-    const SafeRegex like{ESCAPER_LIKE_PATTERN, ESCAPER_REGEX_FLAGS};
+    const EscaperPatternSet standard{PlainStringRule::STANDARD};
+    const EscaperPatternSet backslashEscapes{PlainStringRule::BACKSLASH_ESCAPES};
+
+    const EscaperPatternSet& For(PlainStringRule in_rule) const
+    {
+        return PlainStringRule::BACKSLASH_ESCAPES == in_rule ? backslashEscapes : standard;
+    }
 };
 
 const EscaperPatterns& GetEscaperPatterns()
@@ -175,24 +219,45 @@ struct ODBCEscaper::Step
     ovrin_wstring* m_result;           // where the step's output goes
 };
 
-ODBCEscaper::ODBCEscaper()
-    : m_skipRegex(GetEscaperPatterns().skip.ClonePattern()), m_escapeRegex(GetEscaperPatterns().clause.ClonePattern()),
-      m_likeRegex(GetEscaperPatterns().like.ClonePattern()), m_query(nullptr)
+struct ODBCEscaper::Matchers
 {
+    explicit Matchers(const EscaperPatternSet& in_patterns)
+        : skip(in_patterns.skip.ClonePattern()), clause(in_patterns.clause.ClonePattern()),
+          like(in_patterns.like.ClonePattern())
+    {
+    }
+
+    AutoPtr<SafeRegex> skip;
+    AutoPtr<SafeRegex> clause;
+    AutoPtr<SafeRegex> like;
+};
+
+ODBCEscaper::ODBCEscaper() : m_query(nullptr)
+{
+    (void)GetEscaperPatterns();
 }
 
 ODBCEscaper::~ODBCEscaper() = default;
 
-ovrin_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const ovrin_wstring& in_query)
+ovrin_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const ovrin_wstring& in_query, PlainStringRule in_rule)
 {
     if (in_query.IsEmpty())
         return in_query;
 
+    AutoPtr<Matchers>& matchers = m_matchers[static_cast<std::size_t>(in_rule)];
+    if (matchers.IsNull())
+        matchers = AutoPtr<Matchers>(new Matchers(GetEscaperPatterns().For(in_rule)));
+    m_skipRegex = matchers->skip.Get();
+    m_escapeRegex = matchers->clause.Get();
+    m_likeRegex = matchers->like.Get();
     auto forgetQuery = [this]() noexcept
     {
         m_likeRegex->ClearText();
         m_escapeRegex->ClearText();
         m_skipRegex->ClearText();
+        m_likeRegex = nullptr;
+        m_escapeRegex = nullptr;
+        m_skipRegex = nullptr;
         m_query = nullptr;
     };
     m_query = &in_query;

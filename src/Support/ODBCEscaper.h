@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
+#include "Support/SqlPlainString.h"
 #include "Support/ovrin_wstring.h"
 
 #include <vector>
@@ -14,8 +15,8 @@ namespace Support
 class SafeRegex;
 
 /// Quoted strings, quoted identifiers and comments are never looked into (block comments nest, as the service reads
-/// them); clauses may nest, an inner clause being rewritten before the clause around it. A rewriter serves one call
-/// at a time.
+/// them; a plain '...' literal ends where the session's rule says); clauses may nest, an inner clause being rewritten
+/// before the clause around it. A rewriter serves one call at a time.
 class ODBCEscaper
 {
 public:
@@ -40,23 +41,26 @@ public:
         virtual ovrin_wstring operator()(ESC_TYPE in_type, std::vector<ovrin_wstring>& io_args) = 0;
     };
 
-    /// Matches with its own clones of the three expressions, which the process compiles once, for the first
-    /// rewriter; a failure is the regular-expression exception and no rewriter exists.
+    /// Matches with its own clones of the three expressions of each rule (made at its first use of the rule), which
+    /// the process compiles once, for the first rewriter; a failure is the regular-expression exception and no
+    /// rewriter exists.
     ODBCEscaper();
     ~ODBCEscaper();
 
     ODBCEscaper(const ODBCEscaper&) = delete;
     ODBCEscaper& operator=(const ODBCEscaper&) = delete;
 
-    /// The rewritten query. NULL and empty come back as they are without a call of the replacer. A clause that the
-    /// text leaves open, or that holds a clause that is not recognised, comes back as written. Failures of the
-    /// expressions, the replacer's exceptions and the assertion exceptions "round > 0" and "round == 0" (a CONVERT
-    /// or LIKE met in an argument list whose parentheses were not balanced) pass to the caller.
-    ovrin_wstring Apply(IReplacer& in_replacer, const ovrin_wstring& in_query);
+    /// The rewritten query, its plain '...' literals (in the text, in a clause's literal and in a LIKE's pattern and
+    /// escape) read under in_rule, the rule of the session the text goes to. NULL and empty come back as they are
+    /// without a call of the replacer. A clause that the text leaves open, or that holds a clause that is not
+    /// recognised, comes back as written. Failures of the expressions, the replacer's exceptions and the assertion
+    /// exceptions "round > 0" and "round == 0" (a CONVERT or LIKE met in an argument list whose parentheses were not
+    /// balanced) pass to the caller.
+    ovrin_wstring Apply(IReplacer& in_replacer, const ovrin_wstring& in_query, PlainStringRule in_rule);
 
-    /// True only for a text that Apply gives back unchanged, without calling the replacer and without failing, so a
-    /// caller may skip it: a non-NULL ASCII text without ' " ` \ $ / ? { } and without the words CONVERT and LIKE
-    /// in any letter case, while the escape trace is off. False says nothing about the text.
+    /// True only for a text that Apply gives back unchanged under either rule, without calling the replacer and
+    /// without failing, so a caller may skip it: a non-NULL ASCII text without ' " ` \ $ / ? { } and without the
+    /// words CONVERT and LIKE in any letter case, while the escape trace is off. False says nothing about the text.
     static bool LeavesUnchanged(const ovrin_wstring& in_query);
 
 private:
@@ -70,6 +74,9 @@ private:
 
     /// One rewrite step: the clause being collected from one position, on behalf of the step that started it.
     struct Step;
+
+    /// This rewriter's clones of the three expressions of one rule.
+    struct Matchers;
 
     /// Runs the step that starts at in_start until it returns; the return value is where its caller resumes.
     /// Nested steps are kept on an explicit stack, so nesting depth costs no machine stack.
@@ -98,10 +105,12 @@ private:
 
     void TraceStep(const Step& in_step) const;
 
-    AutoPtr<SafeRegex> m_skipRegex;   // how far the scan may run before something of interest
-    AutoPtr<SafeRegex> m_escapeRegex; // the body of a clause after its opening brace
-    AutoPtr<SafeRegex> m_likeRegex;   // LIKE with its pattern and ESCAPE part
-    const ovrin_wstring* m_query;     // the text being rewritten, during Apply only
+    AutoPtr<Matchers> m_matchers[PLAIN_STRING_RULE_COUNT]; // by rule, made at its first use
+    // The rule's expressions and the text being rewritten, during Apply only.
+    SafeRegex* m_skipRegex = nullptr;   // how far the scan may run before something of interest
+    SafeRegex* m_escapeRegex = nullptr; // the body of a clause after its opening brace
+    SafeRegex* m_likeRegex = nullptr;   // LIKE with its pattern and ESCAPE part
+    const ovrin_wstring* m_query;
 };
 } // namespace Support
 } // namespace Ovrin

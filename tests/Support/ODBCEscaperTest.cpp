@@ -29,11 +29,15 @@
 
 using Ovrin::Support::ODBCEscaper;
 using Ovrin::Support::ovrin_wstring;
+using Ovrin::Support::PlainStringRule;
 using Ovrin::Support::SafeRegex;
 using OvrinTest::Utf8;
 
 namespace
 {
+constexpr PlainStringRule STANDARD = PlainStringRule::STANDARD;
+constexpr PlainStringRule BACKSLASH = PlainStringRule::BACKSLASH_ESCAPES;
+
 ovrin_wstring Wide(const std::string& in_utf8)
 {
     return ovrin_wstring::CreateFromUTF8(in_utf8);
@@ -78,22 +82,22 @@ struct EscaperCase
 };
 
 /// The rewritten text and the replacer's calls of each case.
-std::vector<std::pair<std::string, std::string>> Rewrite(ODBCEscaper& in_escaper,
-                                                         const std::vector<EscaperCase>& in_cases)
+std::vector<std::pair<std::string, std::string>>
+Rewrite(ODBCEscaper& in_escaper, const std::vector<EscaperCase>& in_cases, PlainStringRule in_rule)
 {
     std::vector<std::pair<std::string, std::string>> answers;
     for (const EscaperCase& c : in_cases)
     {
         RecordingReplacer replacer;
-        const ovrin_wstring output = in_escaper.Apply(replacer, Wide(c.query));
+        const ovrin_wstring output = in_escaper.Apply(replacer, Wide(c.query), in_rule);
         answers.emplace_back(Utf8(output), Join(replacer.calls));
     }
     return answers;
 }
 
 /// Every table runs through two rewriters at the same time, one of them on a second thread: both match through
-/// the patterns the process compiled once, and neither compiles its own.
-void RunCases(const std::vector<EscaperCase>& in_cases)
+/// the patterns the process compiled once, and neither compiles its own. The texts are read under the rule.
+void RunCases(const std::vector<EscaperCase>& in_cases, PlainStringRule in_rule = STANDARD)
 {
     ODBCEscaper escaper;
     const std::uint64_t compiled = SafeRegex::GetCompileCount();
@@ -102,17 +106,18 @@ void RunCases(const std::vector<EscaperCase>& in_cases)
         [&]
         {
             ODBCEscaper other;
-            there = Rewrite(other, in_cases);
+            there = Rewrite(other, in_cases, in_rule);
         });
-    const std::vector<std::pair<std::string, std::string>> here = Rewrite(escaper, in_cases);
+    const std::vector<std::pair<std::string, std::string>> here = Rewrite(escaper, in_cases, in_rule);
     second.join();
     EXPECT_EQ(compiled, SafeRegex::GetCompileCount()) << "a rewriter compiled patterns of its own";
     ASSERT_EQ(in_cases.size(), there.size());
     for (size_t i = 0; i < in_cases.size(); ++i)
     {
         const EscaperCase& c = in_cases[i];
-        EXPECT_EQ(c.output, here[i].first) << "query: " << c.query;
-        EXPECT_EQ(Join(c.calls), here[i].second) << "query: " << c.query;
+        const char* rule = BACKSLASH == in_rule ? " (backslash escapes)" : "";
+        EXPECT_EQ(c.output, here[i].first) << "query: " << c.query << rule;
+        EXPECT_EQ(Join(c.calls), here[i].second) << "query: " << c.query << rule;
         EXPECT_EQ(here[i], there[i]) << "the rewriter on the second thread, query: " << c.query;
         if (ODBCEscaper::LeavesUnchanged(Wide(c.query)))
         {
@@ -125,8 +130,8 @@ TEST(ODBCEscaper, NullAndEmptyQueriesComeBackWithoutCalls)
 {
     ODBCEscaper escaper;
     RecordingReplacer replacer;
-    EXPECT_TRUE(escaper.Apply(replacer, ovrin_wstring()).IsNull());
-    const ovrin_wstring empty = escaper.Apply(replacer, ovrin_wstring(L""));
+    EXPECT_TRUE(escaper.Apply(replacer, ovrin_wstring(), STANDARD).IsNull());
+    const ovrin_wstring empty = escaper.Apply(replacer, ovrin_wstring(L""), BACKSLASH);
     EXPECT_FALSE(empty.IsNull());
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_TRUE(replacer.calls.empty());
@@ -162,11 +167,13 @@ TEST(ODBCEscaper, LeavesUnchangedOnlyTextsWithNothingToRewrite)
     for (const auto& c : cases)
     {
         EXPECT_EQ(c.unchanged, ODBCEscaper::LeavesUnchanged(Wide(c.query))) << c.query;
-        if (c.unchanged)
+        for (const PlainStringRule rule : {STANDARD, BACKSLASH})
         {
+            if (!c.unchanged)
+                break;
             ODBCEscaper escaper;
             RecordingReplacer replacer;
-            EXPECT_EQ(c.query, Utf8(escaper.Apply(replacer, Wide(c.query))));
+            EXPECT_EQ(c.query, Utf8(escaper.Apply(replacer, Wide(c.query), rule)));
             EXPECT_TRUE(replacer.calls.empty()) << c.query;
         }
     }
@@ -192,11 +199,12 @@ TEST(ODBCEscaper, EveryTextLeftUnchangedComesBackAsItWas)
         if (!ODBCEscaper::LeavesUnchanged(Wide(query)))
             continue;
         ++passed;
+        const PlainStringRule rule = 0 == n % 2 ? STANDARD : BACKSLASH;
         RecordingReplacer replacer;
         std::string output;
         try
         {
-            output = Utf8(escaper.Apply(replacer, Wide(query)));
+            output = Utf8(escaper.Apply(replacer, Wide(query), rule));
         }
         catch (const std::exception& e)
         {
@@ -235,6 +243,83 @@ TEST(ODBCEscaper, TextWithoutConstructsOrWithThemOnlyInsideOpaqueTextIsUnchanged
          "SELECT CONVERT (x, SQL_INTEGER), xCONVERT(y), LIKEx, unlike FROM t",
          {}},
     });
+}
+
+// A plain '...' literal as the session reads it. With backslash escapes (standard_conforming_strings off) a backslash
+// takes the character after it into the literal, a quote too; without them (on) it is an ordinary character and the
+// literal ends at the next quote. E'...' literals, dollar quotes, quoted identifiers and comments read alike under
+// both rules. Each text is rewritten under both; the case names what it pins.
+TEST(ODBCEscaper, PlainLiteralsAreReadUnderTheSessionsRule)
+{
+    const struct
+    {
+        const char* query;
+        EscaperCase standard;  // output and calls without backslash escapes
+        EscaperCase backslash; // and with them
+    } cases[] = {
+        // a backslash-quoted quote before a marker: one literal with escapes, the marker inside it
+        {"SELECT 'it\\'s ?', ?",
+         {"", "SELECT 'it\\'s $1', $2", {"PARAM[]", "PARAM[]"}},
+         {"", "SELECT 'it\\'s ?', $1", {"PARAM[]"}}},
+        // ... before a scalar function
+        {"SELECT 'don\\'t {fn LCASE(ABC)} me'",
+         {"", "SELECT 'don\\'t <FN[LCASE|ABC]> me'", {"FN[LCASE|ABC]"}},
+         {"", "SELECT 'don\\'t {fn LCASE(ABC)} me'", {}}},
+        // ... before a brace that would be an unknown clause, which stops all rewriting after it
+        {"SELECT 'O\\'Hara {d 2024-01-02}', ?",
+         {"", "SELECT 'O\\'Hara {d 2024-01-02}', ?", {}},
+         {"", "SELECT 'O\\'Hara {d 2024-01-02}', $1", {"PARAM[]"}}},
+        // ... before LIKE: the keyword is the literal's text
+        {"insert into t values (5, 'I don\\'t like it')",
+         {"", "insert into t values (5, 'I don\\'t LIKE it')", {}},
+         {"", "insert into t values (5, 'I don\\'t like it')", {}}},
+        // a LIKE pattern holding an escaped quote, and the classic {escape '\'} that only the standard rule closes
+        {"n LIKE 'a\\'%' ESCAPE '!'",
+         {"", "n LIKE 'a\\'%' ESCAPE '!'", {}},
+         {"", "n LIKE <LIKEESCAPE['a\\'%'|'!']>", {"LIKEESCAPE['a\\'%'|'!']"}}},
+        {"n LIKE 'a\\_b' {escape '\\'} AND m = ?",
+         {"", "n LIKE <LIKEESCAPE['a\\_b'|'\\']> AND m = $1", {"LIKEESCAPE['a\\_b'|'\\']", "PARAM[]"}},
+         {"", "n LIKE 'a\\_b' {escape '\\'} AND m = ?", {}}},
+        // a clause's literal is read under the rule too
+        {"SELECT {d '2024-01-02'}, {escape '\\\\'}",
+         {"", "SELECT <DATE['2024-01-02']>, <ESCAPE['\\\\']>", {"DATE['2024-01-02']", "ESCAPE['\\\\']"}},
+         {"", "SELECT <DATE['2024-01-02']>, <ESCAPE['\\\\']>", {"DATE['2024-01-02']", "ESCAPE['\\\\']"}}},
+        // a procedure's arguments: the comma inside the escaped literal splits them only without escapes
+        {"{call p('a\\',b', ?)}",
+         {"", "<CALL[p|'a\\'|b'|$1]>", {"PARAM[p|'a\\'|b'| ]", "CALL[p|'a\\'|b'|$1]"}},
+         {"", "<CALL[p|'a\\',b'|$1]>", {"PARAM[p|'a\\',b'| ]", "CALL[p|'a\\',b'|$1]"}}},
+        // doubled quotes read alike
+        {"SELECT 'it''s ?', ?", {"", "SELECT 'it''s ?', $1", {"PARAM[]"}}, {"", "SELECT 'it''s ?', $1", {"PARAM[]"}}},
+        // a literal ending in a backslash, written for each rule: the marker after it is one
+        {"SELECT 'C:\\', ?", {"", "SELECT 'C:\\', $1", {"PARAM[]"}}, {"", "SELECT 'C:\\', $1", {"PARAM[]"}}},
+        {"SELECT 'C:\\\\', ?", {"", "SELECT 'C:\\\\', $1", {"PARAM[]"}}, {"", "SELECT 'C:\\\\', $1", {"PARAM[]"}}},
+        // ... and the text after it: a literal to one rule, the rest of the first literal to the other
+        {"SELECT 'C:\\', '?'", {"", "SELECT 'C:\\', '?'", {}}, {"", "SELECT 'C:\\', '$1'", {"PARAM[]"}}},
+        // a backslash at the end of an open literal
+        {"SELECT 'abc\\", {"", "SELECT 'abc\\", {}}, {"", "SELECT 'abc\\", {}}},
+        // E'' literals, dollar quotes, quoted identifiers and comments: as before, whatever the rule
+        {"SELECT E'it\\'s ?', e'\\\\', ?",
+         {"", "SELECT E'it\\'s ?', e'\\\\', $1", {"PARAM[]"}},
+         {"", "SELECT E'it\\'s ?', e'\\\\', $1", {"PARAM[]"}}},
+        {"SELECT $$it\\'s ?$$, $q$\\$q$, ?",
+         {"", "SELECT $$it\\'s ?$$, $q$\\$q$, $1", {"PARAM[]"}},
+         {"", "SELECT $$it\\'s ?$$, $q$\\$q$, $1", {"PARAM[]"}}},
+        {"SELECT \"a\\\", `b\\`, ?",
+         {"", "SELECT \"a\\\", `b\\`, $1", {"PARAM[]"}},
+         {"", "SELECT \"a\\\", `b\\`, $1", {"PARAM[]"}}},
+        {"SELECT 1 -- it\\'s ?\n, /* \\' ? */ ?",
+         {"", "SELECT 1 -- it\\'s ?\n, /* \\' ? */ $1", {"PARAM[]"}},
+         {"", "SELECT 1 -- it\\'s ?\n, /* \\' ? */ $1", {"PARAM[]"}}},
+    };
+    std::vector<EscaperCase> standard;
+    std::vector<EscaperCase> backslash;
+    for (const auto& c : cases)
+    {
+        standard.push_back({c.query, c.standard.output, c.standard.calls});
+        backslash.push_back({c.query, c.backslash.output, c.backslash.calls});
+    }
+    RunCases(standard, STANDARD);
+    RunCases(backslash, BACKSLASH);
 }
 
 // Block comments nest as the service reads them: "/*" opens a level, "*/" closes the innermost, and nothing inside
@@ -405,11 +490,11 @@ TEST(ODBCEscaper, ConvertAfterAnUnbalancedClauseRaisesTheRoundAssertion)
 {
     ODBCEscaper escaper;
     RecordingReplacer replacer;
-    EXPECT_TRUE(
-        OvrinTest::ThrowsAssertion([&] { escaper.Apply(replacer, Wide("{fn f((a} CONVERT(x, y)")); }, "round == 0"));
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { escaper.Apply(replacer, Wide("{fn f((a} CONVERT(x, y)"), STANDARD); },
+                                           "round == 0"));
     // the rewriter forgot the failed query and serves the next one
     RecordingReplacer next;
-    EXPECT_EQ("<FN[g|]>", Utf8(escaper.Apply(next, Wide("{fn g()}"))));
+    EXPECT_EQ("<FN[g|]>", Utf8(escaper.Apply(next, Wide("{fn g()}"), STANDARD)));
 }
 
 TEST(ODBCEscaper, ReplacerExceptionPassesThroughAndTheRewriterStaysUsable)
@@ -417,11 +502,11 @@ TEST(ODBCEscaper, ReplacerExceptionPassesThroughAndTheRewriterStaysUsable)
     ODBCEscaper escaper;
     RecordingReplacer failing;
     failing.throwOn = ODBCEscaper::FN;
-    EXPECT_THROW(escaper.Apply(failing, Wide("SELECT {fn f(?)}")), std::runtime_error);
+    EXPECT_THROW(escaper.Apply(failing, Wide("SELECT {fn f(?)}"), STANDARD), std::runtime_error);
     EXPECT_EQ((std::vector<std::string>{"PARAM[f|]", "FN[f|$1]"}), failing.calls);
 
     RecordingReplacer replacer;
-    EXPECT_EQ("x = $1", Utf8(escaper.Apply(replacer, Wide("x = ?"))));
+    EXPECT_EQ("x = $1", Utf8(escaper.Apply(replacer, Wide("x = ?"), STANDARD)));
 }
 
 /// Answers every clause with its name, so that deep nesting gives a short result.
@@ -447,7 +532,7 @@ TEST(ODBCEscaper, DeepNestingNeedsNoMachineStack)
         query += ")}";
     ODBCEscaper escaper;
     NameReplacer replacer;
-    EXPECT_EQ("f", Utf8(escaper.Apply(replacer, Wide(query))));
+    EXPECT_EQ("f", Utf8(escaper.Apply(replacer, Wide(query), STANDARD)));
     EXPECT_EQ(depth, replacer.calls);
 }
 
@@ -500,7 +585,7 @@ std::string ApplyError(const std::string& in_query)
     RecordingReplacer replacer;
     try
     {
-        escaper.Apply(replacer, Wide(in_query));
+        escaper.Apply(replacer, Wide(in_query), STANDARD);
     }
     catch (const Ovrin::Support::ErrorException& e)
     {
@@ -547,7 +632,7 @@ TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
     for (const char* query : queries)
     {
         RecordingReplacer replacer;
-        plain.push_back(Utf8(escaper.Apply(replacer, Wide(query))));
+        plain.push_back(Utf8(escaper.Apply(replacer, Wide(query), STANDARD)));
     }
     std::vector<std::string> traced;
     const std::string text = OvrinTest::CaptureTrace("4",
@@ -557,7 +642,7 @@ TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
                                                          {
                                                              RecordingReplacer replacer;
                                                              traced.push_back(
-                                                                 Utf8(escaper.Apply(replacer, Wide(query))));
+                                                                 Utf8(escaper.Apply(replacer, Wide(query), STANDARD)));
                                                          }
                                                      });
     CHILD_CHECK(checks, plain == traced);

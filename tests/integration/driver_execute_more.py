@@ -20,7 +20,8 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
   cursor_blocks 200 rows read in blocks of 100 through a server cursor: the statements the server logged
   mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, row-locking selects read whole
-                and their locks seen from a second connection, time zones with minutes), then
+                and their locks seen from a second connection, time zones with minutes, plain literals under both
+                settings of standard_conforming_strings), then
                 execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names)
   escapes       every rewritten scalar function and clause kind run by the service
   failures      execute_failures.txt once per fetch mode and execute_failures_stream.txt in the modes that read rows
@@ -315,6 +316,9 @@ def case_mends(library, messages, service, clients):
         wanted = ["statement: declare %s cursor with hold for select g" % name
                   for name in ('"exec""mend"', '"x"" cursor with hold for select 1; --"', '"exec_mend_cancel"')]
         wanted.append('statement: close "exec""mend";commit;')
+        # The parameter array's three rows in one statement: the escaped quote kept "), (" inside the literal.
+        wanted.append("insert into plain_literals values (($1), 'x\\'), (''y ?'),(($2), 'x\\'), (''y ?'),"
+                      "(($3), 'x\\'), (''y ?')")
         text = wait_for_log(service, offset, wanted)
         for line in wanted:
             check(line in text, "%s: %r in the server's log" % (os.path.basename(client), line))
@@ -383,7 +387,7 @@ ESCAPES = [
     ("select {fn CONVERT(12, SQL_LONGVARCHAR)}", [], "12"),     # TEXT
     ("select {fn CONVERT(12, SQL_WVARCHAR)}", [], "12"),        # VARCHAR
     ("select {fn CONVERT(12, SQL_WLONGVARCHAR)}", [], "12"),    # TEXT
-    ("select {fn CONVERT(12, SQL_WCHAR)}", [], "1"),            # CHAR: the server's char(1)
+    ("select {fn CONVERT(12, SQL_WCHAR)}", [], "12"),           # VARCHAR: no fixed length
     ("select {fn CONVERT('x', SQL_CHAR)}", [], "x"),
     ("select {fn CONVERT('1.25', SQL_NUMERIC)}", [], "1.25"),
     ("select {fn CONVERT('1.25', SQL_DECIMAL)}", [], "1.25"),
@@ -412,6 +416,13 @@ ESCAPES = [
     ("{call execute_more_note(?)}", [4], "no rows"),            # CALL of a procedure
     ("{call execute_more_note(3)}", [], "no rows"),
 ]
+# A CONVERT to a character type named without a length keeps the whole value (the server's CHAR alone is
+# character(1)): texts of 0, 1, 3 and 300 characters, non-ASCII among them, numbers and a bound text, to each type.
+CONVERTED_VALUES = [("''", [], ""), ("'ä'", [], "ä"), ("'äbc'", [], "äbc"), ("'%s'" % ("€ab" * 100), [], "€ab" * 100),
+                    ("12.5", [], "12.5"), ("-42", [], "-42"), ("?", ["P1"], "P1")]
+ESCAPES += [("select {fn CONVERT(%s, %s)}" % (value, kind), params, expected)
+            for kind in ("SQL_CHAR", "SQL_VARCHAR", "SQL_LONGVARCHAR", "SQL_WCHAR", "SQL_WVARCHAR", "SQL_WLONGVARCHAR")
+            for value, params, expected in CONVERTED_VALUES]
 
 ESCAPE_SCRIPT = """
 import json, sys

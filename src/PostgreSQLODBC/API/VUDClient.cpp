@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace Ovrin
 {
@@ -43,6 +44,9 @@ using Support::SQLState;
 namespace
 {
 const char* const CLIENT_CLASS = "VUDClient";
+
+/// The only client encoding the driver exchanges text in, as the server names it.
+constexpr const char* CLIENT_ENCODING = "UTF8";
 
 /// The reason the server reads in the CopyFail that ends a COPY FROM STDIN (its error then says "COPY from stdin
 /// failed: " and this).
@@ -130,7 +134,7 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
     // The session commands of the connect belong to the login: they get what the start-up left of its time-out on
     // the address the session opened on, and a server that stays silent past it has the connection given up.
     PQsetWaitLimit(m_conn, PQconnectTimeLeft(m_conn), 0);
-    (void)PQsetClientEncoding(m_conn, "UTF8");
+    (void)PQsetClientEncoding(m_conn, CLIENT_ENCODING);
     CheckLoginCommand();
     // Made here, on the connecting thread: a cancel from another thread then reads only this request, never the
     // connection that the executing thread is using.
@@ -183,6 +187,14 @@ PGTransactionStatusType VUDClient::GetTransactionStatus() const
 {
     CriticalSectionLock exchange(m_exchangeLock);
     return PQtransactionStatus(m_conn);
+}
+
+Support::PlainStringRule VUDClient::GetPlainStringRule() const
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    const char* conforming = PQparameterStatus(m_conn, "standard_conforming_strings");
+    return conforming != nullptr && std::strcmp(conforming, "on") == 0 ? Support::PlainStringRule::STANDARD
+                                                                       : Support::PlainStringRule::BACKSLASH_ESCAPES;
 }
 
 std::pair<ConnStatusType, int> VUDClient::GetConnectionHealth() const
@@ -318,6 +330,8 @@ pg_result* VUDClient::TakeNextResult()
     const bool fromLibrary = held.result.Get() == nullptr;
     m_currentResult.Reset(fromLibrary ? PQgetResult(m_conn) : held.result.Release());
     m_servedRow.reset();
+    if (fromLibrary && m_currentResult.Get() == nullptr)
+        KeepClientEncoding();
     // A copy read off the connection here is ended at once (a held one was ended when it was held).
     if (fromLibrary && IsCopyStatus(PQresultStatus(m_currentResult.Get())))
     {
@@ -325,6 +339,38 @@ pg_result* VUDClient::TakeNextResult()
         EndCopy(PQresultStatus(m_currentResult.Get()));
     }
     return m_currentResult.Get();
+}
+
+void VUDClient::KeepClientEncoding()
+{
+    const char* reported = PQparameterStatus(m_conn, "client_encoding");
+    if (reported == nullptr || std::strcmp(reported, CLIENT_ENCODING) == 0)
+        return;
+    const std::string changed = reported;
+    {
+        CriticalSectionLock lock(m_lock);
+        m_encodingChangedBy = m_executionNumber;
+        m_changedEncoding = changed;
+    }
+    const bool restored = PQsetClientEncoding(m_conn, CLIENT_ENCODING) == 0;
+    OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "KeepClientEncoding",
+                      "The server reports the client encoding %s, which the driver does not exchange text in: %s",
+                      changed.c_str(), restored ? "it was set back to UTF8" : "setting it back to UTF8 failed");
+}
+
+void VUDClient::ReportClientEncodingChange(std::int32_t in_executionNumber)
+{
+    std::string changed;
+    {
+        CriticalSectionLock lock(m_lock);
+        if (m_encodingChangedBy != in_executionNumber || in_executionNumber < 0)
+            return;
+        m_encodingChangedBy = -1;
+        changed.swap(m_changedEncoding);
+    }
+    OVRIN_THROW(ErrorException(
+        Support::DIAG_OPTL_FEAT_NOT_IMPLD, VUD_ERROR, Msg::PostgreSQLODBC::VUDClientEncodingChanged,
+        MakeMessageParams(Msg::PostgreSQLODBC::VUDClientEncodingChanged, ovrin_wstring::CreateFromUTF8(changed))));
 }
 
 bool VUDClient::IsCopyStatus(ExecStatusType in_status)
@@ -413,6 +459,8 @@ void VUDClient::ForgetResults()
     {
         CriticalSectionLock lock(m_lock);
         m_heldResults.clear();
+        // A change an earlier command of the execution noted and nothing reported belongs to that command.
+        m_encodingChangedBy = -1;
     }
     m_currentResult.Reset();
     m_servedRow.reset();
@@ -526,6 +574,9 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql,
         }
         result.Reset(PQgetResult(m_conn));
     }
+    // The running execution's results held before the command may have carried a change of the client encoding.
+    if (!m_unendedCopy)
+        KeepClientEncoding();
     NoteTransactionEnd(in_end, before, error != nullptr);
     if (!error)
         return before;

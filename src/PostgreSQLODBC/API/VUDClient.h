@@ -6,6 +6,7 @@
 #include "PostgreSQLODBC/API/VUDResultSetSeam.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/Semaphore.h"
+#include "Support/SqlPlainString.h"
 #include "Support/ovrin_wstring.h"
 #include "libpq/pq_fe.h"
 
@@ -99,6 +100,12 @@ public:
     /// The library's transaction status of the connection, read under the exchange: a transaction command of another
     /// thread may be changing it.
     PGTransactionStatusType GetTransactionStatus() const;
+
+    /// How the session reads a plain '...' literal now: with backslash escapes while the server reports
+    /// standard_conforming_strings other than "on" (it reports the setting at the start and at every change, a SET of
+    /// the application's too; a server that reports none reads them so), without them while it reports "on". Read
+    /// under the exchange.
+    Support::PlainStringRule GetPlainStringRule() const;
 
     /// The connection's status and what polling its socket gives (pqReadReady: -1 when it cannot be polled), both read
     /// under the exchange.
@@ -329,6 +336,14 @@ public:
     /// result; false without touching in_row when no result is left. A copy fails as in CheckForErrorResult; any
     /// other status throws "VUDExecuteError" and keeps the lock.
     bool MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber);
+
+    /// The driver exchanges text in UTF8 only. Where the library has no result left for an exchange and the server
+    /// reports another client encoding (a statement of the application's changed it: a SET, a set_config, a RESET),
+    /// it is set back to UTF8 at once and the change noted for the execution holding the lock. This throws
+    /// "VUDClientEncodingChanged" (HYC00, naming the encoding) once for a change noted for in_executionNumber, and
+    /// does nothing otherwise: the execution's readers call it once they have read past its last result. Text the
+    /// server sent before its report (which comes at the end of the query) was in the other encoding.
+    void ReportClientEncodingChange(std::int32_t in_executionNumber);
 
     /// Hands the current result over to the caller, who frees it (PQclear), when it is in_result; the client then
     /// holds none, so the result outlives the next send and the next read of the execution. False (nothing
@@ -629,8 +644,15 @@ private:
     [[noreturn]] void FailCopy();
 
     /// Takes the next result into the current one and returns it: the first held result, else PQgetResult; a copy
-    /// read off the connection is ended at once (EndCopy).
+    /// read off the connection is ended at once (EndCopy). Where the library has none left, KeepClientEncoding.
     pg_result* TakeNextResult();
+
+    /// After the library's last result of an exchange (the connection idle): the driver exchanges text in UTF8 only,
+    /// so a client encoding the server now reports otherwise (a statement of the application's changed it: a SET, a
+    /// set_config, a RESET) is set back to UTF8 at once, and the change is noted for the execution that holds the
+    /// lock, for ReportClientEncodingChange. A refused setting back is left to the next exchange's end, which tries
+    /// again. Under the exchange.
+    void KeepClientEncoding();
 
     /// Releases the current and the held results: a new command is sent, and its results follow.
     void ForgetResults();
@@ -719,6 +741,8 @@ private:
     bool m_metCopy = false;        // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
     std::atomic<std::uint32_t> m_lostPreparedStatements{0};    // the resets NotePreparedStatementsLost counted
+    std::int32_t m_encodingChangedBy = -1; // the execution whose statements changed the client encoding; m_lock
+    std::string m_changedEncoding;         // the encoding they changed it to
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
     std::map<PushedParamKey, PushedParamData> m_pushedParams; // under m_lock

@@ -563,9 +563,12 @@ bool VUDConnection::IsSensitiveAttribute(const ovrin_wstring& in_key)
 
 void VUDConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& out_string)
 {
+    // The literals are read as the session reads them now; without a session, as the service's dialect has it.
+    const Support::PlainStringRule rule =
+        m_client ? m_client->GetPlainStringRule() : Support::PlainStringRule::BACKSLASH_ESCAPES;
     Support::ODBCEscaper escaper;
     VUDReplacer replacer;
-    out_string = escaper.Apply(replacer, in_string);
+    out_string = escaper.Apply(replacer, in_string, rule);
 }
 
 bool VUDConnection::TakeExecutionTurn(DSI::IStatement& in_statement)

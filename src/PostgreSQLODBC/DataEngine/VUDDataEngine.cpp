@@ -74,7 +74,7 @@ VUDClient& VUDDataEngine::Client()
     return ConnectedClient(m_statement);
 }
 
-bool VUDDataEngine::IsCursorCandidate(const std::string& in_text)
+bool VUDDataEngine::IsCursorCandidate(const std::string& in_text, Support::PlainStringRule in_rule)
 {
     std::string lower = in_text;
     Support::StrToLower(lower);
@@ -91,31 +91,34 @@ bool VUDDataEngine::IsCursorCandidate(const std::string& in_text)
     }
     // The server holds no row-locking select in a cursor that outlives its transaction (0A000, which also aborts the
     // application's transaction): such a select is read as in the default mode, its locks the transaction's.
-    return pieces == 1 && !VUDQueryParser::HasRowLockingClause(Support::ovrin_wstring::CreateFromUTF8(in_text));
+    return pieces == 1 && !VUDQueryParser::HasRowLockingClause(Support::ovrin_wstring::CreateFromUTF8(in_text), in_rule);
 }
 
 Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovrin_wstring& in_sqlQuery, bool)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "Prepare");
-    VUDReplacer replacer;
-    // A text without anything to rewrite goes out as it is; the replacer then counts nothing, as after a rewrite.
-    const bool unchanged = Support::ODBCEscaper::LeavesUnchanged(in_sqlQuery);
-    if (!unchanged && !m_escaper)
-        m_escaper.emplace();
-    const Support::ovrin_wstring rewritten = unchanged ? in_sqlQuery : m_escaper->Apply(replacer, in_sqlQuery);
     VUDClient& client = Client();
     VUDConnection& connection = *ParentConnection(m_statement);
     const VUDSettings& settings = client.GetSettings();
+    VUDReplacer replacer;
+    // A text without anything to rewrite goes out as it is; the replacer then counts nothing, as after a rewrite.
+    // Its literals are read as the session reads them now.
+    const Support::PlainStringRule rule = client.GetPlainStringRule();
+    const bool unchanged = Support::ODBCEscaper::LeavesUnchanged(in_sqlQuery);
+    if (!unchanged && !m_escaper)
+        m_escaper.emplace();
+    const Support::ovrin_wstring rewritten = unchanged ? in_sqlQuery : m_escaper->Apply(replacer, in_sqlQuery, rule);
 
     VUDExecutorSetup setup;
     setup.statement = in_sqlQuery;
+    setup.plainStrings = rule;
     setup.text = rewritten.GetAsAnsiString(Support::ENC_UTF_8);
     setup.directExecute = IsDirectExecute();
     setup.paramCount = replacer.GetNumParams();
     setup.returnValueForm = replacer.GetOneOutputParamOnly();
     // The decision travels with the executor, which sets the client's mode at each of its executions: preparing
     // another statement of the connection meanwhile does not change how this one is read.
-    if (settings.m_useDeclareFetch && IsCursorCandidate(setup.text))
+    if (settings.m_useDeclareFetch && IsCursorCandidate(setup.text, rule))
     {
         setup.readThroughCursor = true;
         setup.cursorName = m_statement.GetCursorName().GetAsAnsiString(Support::ENC_UTF_8);

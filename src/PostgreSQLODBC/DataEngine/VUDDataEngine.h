@@ -63,7 +63,7 @@ public:
     /// Whether a cursor reads the text: its first "select" (any letter case) at position 0, exactly one statement
     /// when it is cut at every ';' and the empty pieces are dropped, and no row-locking clause (FOR UPDATE, FOR
     /// SHARE and their KEY forms, VUDQueryParser::HasRowLockingClause).
-    static bool IsCursorCandidate(const std::string& in_text);
+    static bool IsCursorCandidate(const std::string& in_text, Support::PlainStringRule in_rule);
 
 private:
     VUDClient& Client();

@@ -40,7 +40,7 @@ Support::ODBCEscaper& VUDInsertBatcher::Escaper()
 }
 
 bool VUDInsertBatcher::Plan(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams,
-                            std::uint64_t in_numSets)
+                            std::uint64_t in_numSets, Support::PlainStringRule in_rule)
 {
     m_numParams = 0;
     m_numSets = 0;
@@ -48,7 +48,7 @@ bool VUDInsertBatcher::Plan(const Support::ovrin_wstring& in_statement, std::uin
     m_batchCount = 0;
     // Without markers every row would be the same constant row, and there is nothing to divide the limit by.
     const std::uint32_t rows = RowsPerStatement(in_numParams);
-    if (0 == rows || !IsBatchableSetCount(in_numSets) || !Analyse(in_statement, in_numParams))
+    if (0 == rows || !IsBatchableSetCount(in_numSets) || !Analyse(in_statement, in_numParams, in_rule))
         return false;
     m_numParams = in_numParams;
     m_numSets = in_numSets;
@@ -57,9 +57,11 @@ bool VUDInsertBatcher::Plan(const Support::ovrin_wstring& in_statement, std::uin
     return true;
 }
 
-bool VUDInsertBatcher::Analyse(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams)
+bool VUDInsertBatcher::Analyse(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams,
+                               Support::PlainStringRule in_rule)
 {
-    if (m_analysed && m_analysedParams == in_numParams && m_analysedStatement == in_statement)
+    if (m_analysed && m_analysedParams == in_numParams && m_analysedRule == in_rule &&
+        m_analysedStatement == in_statement)
         return m_batchable;
     m_analysed = false;
     m_batchable = false;
@@ -70,8 +72,8 @@ bool VUDInsertBatcher::Analyse(const Support::ovrin_wstring& in_statement, std::
 
     m_replacer.Reset();
     m_replacer.SetParameterReplacer(false);
-    const Support::ovrin_wstring rewritten = Escaper().Apply(m_replacer, in_statement);
-    m_parser.ProcessStatement(rewritten);
+    const Support::ovrin_wstring rewritten = Escaper().Apply(m_replacer, in_statement, in_rule);
+    m_parser.ProcessStatement(rewritten, in_rule);
     if (1 == m_parser.GetQueryCount() && m_parser.IsInsertWithValuesStatement() &&
         !m_parser.IsInsertWithValuesWithMultipleRows() && m_parser.IsRowTheWholeTail())
     {
@@ -84,14 +86,15 @@ bool VUDInsertBatcher::Analyse(const Support::ovrin_wstring& in_statement, std::
         // Every marker of the statement must sit in the row, or the repeated rows would not carry the sets: one
         // row more must add exactly the statement's markers.
         m_replacer.Reset();
-        Escaper().Apply(m_replacer, ToWString(m_head + m_row));
+        Escaper().Apply(m_replacer, ToWString(m_head + m_row), in_rule);
         const std::uint32_t once = m_replacer.GetNumParams();
         m_replacer.Reset();
-        Escaper().Apply(m_replacer, ToWString(m_head + m_row + u"," + m_row));
+        Escaper().Apply(m_replacer, ToWString(m_head + m_row + u"," + m_row), in_rule);
         m_batchable = once == in_numParams && m_replacer.GetNumParams() == 2 * in_numParams;
     }
     m_analysedStatement = in_statement;
     m_analysedParams = in_numParams;
+    m_analysedRule = in_rule;
     m_analysed = true;
     return m_batchable;
 }
@@ -118,7 +121,7 @@ VUDInsertBatcher::Batch VUDInsertBatcher::MakeBatch(std::uint64_t in_index)
             text += m_row;
         }
         m_replacer.Reset();
-        const Support::ovrin_wstring numbered = Escaper().Apply(m_replacer, ToWString(text));
+        const Support::ovrin_wstring numbered = Escaper().Apply(m_replacer, ToWString(text), m_analysedRule);
         kept.rows = 0;
         kept.text = numbered.GetAsUTF8();
         kept.markers = m_replacer.GetNumParams();

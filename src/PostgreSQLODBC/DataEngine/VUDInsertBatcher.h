@@ -47,11 +47,12 @@ public:
     VUDInsertBatcher(const VUDInsertBatcher&) = delete;
     VUDInsertBatcher& operator=(const VUDInsertBatcher&) = delete;
 
-    /// True when the statement (as given to Prepare, escapes not yet rewritten) is one INSERT with a single VALUES
-    /// row that nothing but blanks, comments and ";" follows, carries in_numParams markers, all of them in the row,
-    /// and in_numSets is a batchable count. False leaves the caller to execute the sets one by one. The rewriter's
-    /// and the replacer's exceptions pass through.
-    bool Plan(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams, std::uint64_t in_numSets);
+    /// True when the statement (as given to Prepare, escapes not yet rewritten, its plain literals read under
+    /// in_rule as Prepare read them) is one INSERT with a single VALUES row that nothing but blanks, comments and ";"
+    /// follows, carries in_numParams markers, all of them in the row, and in_numSets is a batchable count. False
+    /// leaves the caller to execute the sets one by one. The rewriter's and the replacer's exceptions pass through.
+    bool Plan(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams, std::uint64_t in_numSets,
+              Support::PlainStringRule in_rule);
 
     /// After a true Plan: the number of statements, ceil(sets / rows per statement).
     std::uint64_t GetBatchCount() const { return m_batchCount; }
@@ -66,8 +67,9 @@ public:
 
 private:
     /// Whether the statement with in_numParams markers is one batchable INSERT; m_head and m_row hold its parts
-    /// when it is. Worked out once per statement and marker count.
-    bool Analyse(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams);
+    /// when it is. Worked out once per statement, marker count and rule.
+    bool Analyse(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams,
+                 Support::PlainStringRule in_rule);
 
     /// A batch's numbered text and its marker count, for a row count.
     struct NumberedText
@@ -85,6 +87,7 @@ private:
     VUDQueryParser m_parser;
     Support::ovrin_wstring m_analysedStatement; // the statement the analysis below is of
     std::uint32_t m_analysedParams = 0;
+    Support::PlainStringRule m_analysedRule = Support::PlainStringRule::STANDARD; // also the batches' rule
     bool m_analysed = false;
     bool m_batchable = false;
     std::u16string m_head;

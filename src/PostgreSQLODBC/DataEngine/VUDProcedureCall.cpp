@@ -281,9 +281,11 @@ void VUDProcedureCall::ParseParamValues(const std::string& in_argumentText)
     {
         if (inLiteral && rest.size() >= 2)
         {
-            if (rest.compare(0, 2, "''") == 0)
+            if (rest.compare(0, 2, "''") == 0 ||
+                (Support::PlainStringRule::BACKSLASH_ESCAPES == m_rule && rest.front() == '\\'))
             {
-                value += "''";
+                // A doubled quote, or a backslash and the character it escapes, stay in the literal.
+                value += rest.substr(0, 2);
                 consume(2);
             }
             else if (rest.front() == '\'')

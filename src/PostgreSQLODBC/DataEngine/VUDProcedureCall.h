@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DSI/IParameterSource.h"
+#include "Support/SqlPlainString.h"
 
 #include <cstdint>
 #include <string>
@@ -36,7 +37,11 @@ struct VUDProcedureRow
 class VUDProcedureCall
 {
 public:
-    explicit VUDProcedureCall(bool in_returnValueForm) : m_returnValueForm(in_returnValueForm) {}
+    /// in_rule: how the session reads the call's plain literals (as the escape rewrite read them).
+    VUDProcedureCall(bool in_returnValueForm, Support::PlainStringRule in_rule)
+        : m_returnValueForm(in_returnValueForm), m_rule(in_rule)
+    {
+    }
 
     /// Finds "call" (in any letter case) and reads the name after it into out_name; out_arguments gets the text
     /// after the name's "(" (the text after "call", blanks and comments removed, when there is none). False, with
@@ -54,7 +59,8 @@ public:
     /// lower case (ASCII letters only, as the server folds identifiers).
     static std::string CatalogName(const std::string& in_name);
 
-    /// Reads the argument values and the positions of the parameter markers; an empty argument throws.
+    /// Reads the argument values and the positions of the parameter markers; an empty argument throws. A quoted
+    /// argument ends where the session's rule ends it.
     void ParseParamValues(const std::string& in_argumentText);
 
     /// The directions of "{i,o,b}"-style modes; "b" and "o" are also counted as output parameters.
@@ -94,6 +100,7 @@ private:
     std::vector<std::string> m_values;
     std::uint16_t m_outputCount = 0;
     bool m_returnValueForm;
+    Support::PlainStringRule m_rule;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

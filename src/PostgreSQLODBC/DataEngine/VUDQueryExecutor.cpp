@@ -70,7 +70,8 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
       m_executesOnce(in_setup.directExecute), m_results(in_setup.executionNumber, in_statement),
       m_notices(in_client, in_setup.executionNumber,
                 in_statement != nullptr ? in_statement->GetWarningListener() : nullptr, ConnectionListener(in_client)),
-      m_returnValueForm(in_setup.returnValueForm), m_call(std::make_unique<VUDProcedureCall>(in_setup.returnValueForm)),
+      m_returnValueForm(in_setup.returnValueForm), m_plainStrings(in_setup.plainStrings),
+      m_call(std::make_unique<VUDProcedureCall>(in_setup.returnValueForm, in_setup.plainStrings)),
       m_readThroughCursor(in_setup.readThroughCursor), m_cursorName(std::move(in_setup.cursorName)),
       m_rowsPerFetch(std::move(in_setup.rowsPerFetch)), m_statementName(std::move(in_setup.statementName)),
       m_executionNumber(in_setup.executionNumber)
@@ -453,6 +454,9 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first, bool in_readAll)
             break;
         }
     }
+    // Every result is read: a change of the client encoding among them fails the whole execution, whose results may
+    // have been sent in that encoding.
+    m_client.ReportClientEncodingChange(m_executionNumber);
     m_results.MarkAllRead();
     if (!sawResultSet || !allInMemory)
         return sawResultSet;

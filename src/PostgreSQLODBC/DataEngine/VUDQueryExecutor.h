@@ -7,6 +7,7 @@
 #include "PostgreSQLODBC/DataEngine/VUDInsertBatcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultColumns.h"
 #include "PostgreSQLODBC/DataEngine/VUDResults.h"
+#include "Support/SqlPlainString.h"
 #include "Support/ovrin_wstring.h"
 
 #include <atomic>
@@ -42,6 +43,7 @@ struct VUDExecutorSetup
     bool directExecute = false;       // SQLExecDirect (otherwise SQLPrepare: described at once)
     std::uint16_t paramCount = 0;     // parameter markers, one more for the {?=call} form
     bool returnValueForm = false;
+    Support::PlainStringRule plainStrings = Support::PlainStringRule::STANDARD; // how the rewrite read '...' literals
     bool readThroughCursor = false; // UseDeclareFetch is on and the text is one statement beginning with select
     std::string cursorName;         // the statement's cursor name, UTF-8
     std::string rowsPerFetch;       // the Fetch setting as text
@@ -165,6 +167,7 @@ private:
     VUDResults m_results;
     AutoNotificationProcessor m_notices;
     bool m_returnValueForm;
+    Support::PlainStringRule m_plainStrings;  // the session's rule when the text was rewritten
     std::unique_ptr<VUDProcedureCall> m_call; // the procedure call's analysis (always made)
     std::vector<std::uint32_t> m_sentMarkerTypes;
     bool m_readThroughCursor;

@@ -33,7 +33,7 @@ bool VUDQueryExecutor::ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter*
     const std::uint64_t sets = in_inputParameters->GetParameterSetCount();
     OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, BATCH_LOG_CLASS, "ExecuteWithMultipleParamSetInsert",
                    "Number of parameter sets: %llu", static_cast<unsigned long long>(sets));
-    if (!m_batcher.Plan(m_statement, m_paramCount, sets))
+    if (!m_batcher.Plan(m_statement, m_paramCount, sets, m_plainStrings))
         return false;
 
     m_results.SetClient(&m_client);

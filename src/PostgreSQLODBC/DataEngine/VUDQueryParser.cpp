@@ -138,7 +138,8 @@ std::uint32_t SkipEscapeString(const std::u16string& in_text, std::uint32_t in_a
 }
 } // namespace
 
-VUDQueryParser::KeywordScanner::KeywordScanner(const Support::ovrin_wstring& in_text)
+VUDQueryParser::KeywordScanner::KeywordScanner(const Support::ovrin_wstring& in_text, Support::PlainStringRule in_rule)
+    : m_rule(in_rule)
 {
     const int length = in_text.GetLength();
     if (length > 0)
@@ -164,7 +165,7 @@ std::uint32_t VUDQueryParser::KeywordScanner::SkipQuotedOrComment(std::uint32_t 
         return in_at;
     case u'\'':
         if (0 == in_at || (u'E' != m_text[in_at - 1] && u'e' != m_text[in_at - 1]))
-            end = PastNext(m_text, in_at + 1, u'\'');
+            return static_cast<std::uint32_t>(Support::SkipPlainString(m_text.data(), m_text.size(), in_at, m_rule));
         break;
     case u'$':
         return SkipDollarQuote(m_text, in_at);
@@ -313,9 +314,9 @@ bool VUDQueryParser::KeywordScanner::IsFillOnlyFrom(std::uint32_t in_from) const
 VUDQueryParser::VUDQueryParser() = default;
 VUDQueryParser::~VUDQueryParser() = default;
 
-bool VUDQueryParser::HasRowLockingClause(const Support::ovrin_wstring& in_text)
+bool VUDQueryParser::HasRowLockingClause(const Support::ovrin_wstring& in_text, Support::PlainStringRule in_rule)
 {
-    KeywordScanner scanner(in_text);
+    KeywordScanner scanner(in_text, in_rule);
     // The three tokens before the current one, the nearest first.
     std::string before[3];
     std::string token;
@@ -338,14 +339,14 @@ std::uint32_t VUDQueryParser::GetQueryCount() const
     return m_scanner ? m_scanner->GetStatementCount() : 1;
 }
 
-void VUDQueryParser::ProcessStatement(const Support::ovrin_wstring& in_statement)
+void VUDQueryParser::ProcessStatement(const Support::ovrin_wstring& in_statement, Support::PlainStringRule in_rule)
 {
     m_insertWithValues = false;
     m_multipleRows = false;
     m_openIndex = -1;
     m_closeIndex = -1;
     m_rowIsWholeTail = false;
-    m_scanner = std::make_unique<KeywordScanner>(in_statement);
+    m_scanner = std::make_unique<KeywordScanner>(in_statement, in_rule);
 
     std::string token;
     if (m_scanner->Next(token, false) && "INSERT" == token)

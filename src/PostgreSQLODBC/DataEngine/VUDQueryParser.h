@@ -2,6 +2,7 @@
 // finds the single VALUES row of an INSERT.
 #pragma once
 
+#include "Support/SqlPlainString.h"
 #include "Support/ovrin_wstring.h"
 
 #include <cstdint>
@@ -18,15 +19,16 @@ class VUDQueryParser
 {
 public:
     /// Steps through a copy of a text token by token. Skipped, never returned: double-quoted names, E'...' strings
-    /// (backslash escapes), '...' literals, $$...$$ and $tag$...$tag$ literals, -- and /* */ comments (block
-    /// comments nest), and every character that is not an ASCII letter, "(", ")", "," or ";" (square brackets are
-    /// such characters). An unclosed quote or comment is skipped as the one character that opens it.
+    /// (backslash escapes), '...' literals (read under the session's rule), $$...$$ and $tag$...$tag$ literals, -- and
+    /// /* */ comments (block comments nest), and every character that is not an ASCII letter, "(", ")", "," or ";"
+    /// (square brackets are such characters). An unclosed quote or comment is skipped as the one character that opens
+    /// it.
     class KeywordScanner
     {
     public:
         static constexpr std::uint32_t NO_SEMICOLON = 0xFFFFFFFFu;
 
-        explicit KeywordScanner(const Support::ovrin_wstring& in_text);
+        KeywordScanner(const Support::ovrin_wstring& in_text, Support::PlainStringRule in_rule);
 
         /// The next token, false at the end of the text. Without in_returnCharacters only keywords (words of ASCII
         /// letters not glued to a digit, "$", "_" or a non-ASCII character before them) come back; with it also
@@ -60,6 +62,7 @@ public:
 
     private:
         std::u16string m_text;
+        Support::PlainStringRule m_rule;
         std::uint32_t m_position = 0;
         std::uint32_t m_lastSemicolon = NO_SEMICOLON;
         std::uint32_t m_count = 1;
@@ -72,13 +75,13 @@ public:
     /// Whether the text holds FOR UPDATE, FOR NO KEY UPDATE, FOR SHARE or FOR KEY SHARE as words outside what the
     /// scanner skips (blanks and comments may stand between the words): a select that locks the rows it reads,
     /// wherever the clause stands (a subquery's too).
-    static bool HasRowLockingClause(const Support::ovrin_wstring& in_text);
+    static bool HasRowLockingClause(const Support::ovrin_wstring& in_text, Support::PlainStringRule in_rule);
 
     VUDQueryParser(const VUDQueryParser&) = delete;
     VUDQueryParser& operator=(const VUDQueryParser&) = delete;
 
-    /// Counts the statements and, for an INSERT, finds its VALUES row.
-    void ProcessStatement(const Support::ovrin_wstring& in_statement);
+    /// Counts the statements and, for an INSERT, finds its VALUES row; plain literals are read under the rule.
+    void ProcessStatement(const Support::ovrin_wstring& in_statement, Support::PlainStringRule in_rule);
 
     /// 1 when nothing was analysed.
     std::uint32_t GetQueryCount() const;

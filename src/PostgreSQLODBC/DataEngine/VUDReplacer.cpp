@@ -54,12 +54,14 @@ constexpr ConvertTypeName CONVERT_TYPES_FIRST[] = {
     {"DOUBLE", "DOUBLE PRECISION"},
     {"LONGVARCHAR", "TEXT"},
 };
-/// Tested when neither those nor the TYPE_ prefix matched.
+/// Tested when neither those nor the TYPE_ prefix matched. A character type named without a length keeps the whole
+/// value: the server's CHAR alone is a character(1), which would cut it to its first character.
 constexpr ConvertTypeName CONVERT_TYPES_THEN[] = {
-    {"VARBINARY", "BYTEA"},
-    {"WCHAR", "CHAR"},
-    {"WLONGVARCHAR", "TEXT"},
-    {"WVARCHAR", "VARCHAR"},
+    {"VARBINARY", "BYTEA"},   // a byte string
+    {"CHAR", "VARCHAR"},      // no fixed length
+    {"WCHAR", "VARCHAR"},     // no fixed length
+    {"WLONGVARCHAR", "TEXT"}, // as the narrow form
+    {"WVARCHAR", "VARCHAR"},  // as the narrow form
 };
 
 constexpr const char* TSI_PREFIX = "SQL_TSI_"; // the prefix of a TIMESTAMPADD or TIMESTAMPDIFF unit

@@ -261,6 +261,9 @@ void VUDResultSet::ReadLaterResults()
             break;
         }
     }
+    // Past the execution's last result: a change of the client encoding among the results is filed as a failure.
+    if (!m_nextResultFound)
+        m_client->ReportClientEncodingChange(m_executionNumber);
 }
 
 bool VUDResultSet::HoldsAllRows() const

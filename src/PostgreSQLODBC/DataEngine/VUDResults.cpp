@@ -42,6 +42,7 @@ bool VUDResults::Next()
     {
         m_allRead = true;
         m_client->FinishExecution(m_executionNumber);
+        m_client->ReportClientEncodingChange(m_executionNumber);
         return false;
     }
     const bool isResultSet = next->GetResultType() == DSI::DSI_RESULTSET;

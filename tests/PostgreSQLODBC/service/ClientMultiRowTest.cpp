@@ -212,7 +212,8 @@ TEST_F(ClientMultiRow, ThreeMarkersTwentyFiveThousandSetsInThreeStatements)
         }
     }
     VUDInsertBatcher batcher;
-    ASSERT_TRUE(batcher.Plan(ovrin_wstring("INSERT INTO " + table + " VALUES (?, ?, ?)"), 3, SETS));
+    ASSERT_TRUE(batcher.Plan(ovrin_wstring("INSERT INTO " + table + " VALUES (?, ?, ?)"), 3, SETS,
+                             Ovrin::Support::PlainStringRule::STANDARD));
     ASSERT_EQ(3u, batcher.GetBatchCount());
     Statuses statuses(SETS);
     std::vector<std::uint64_t> counts;

@@ -9,12 +9,14 @@
 
 using Ovrin::PostgreSQLODBC::VUDInsertBatcher;
 using Ovrin::Support::ovrin_wstring;
+using Ovrin::Support::PlainStringRule;
 
 namespace insert_batcher_test
 {
-bool Plan(VUDInsertBatcher& io_batcher, const char* in_sql, std::uint32_t in_params, std::uint64_t in_sets)
+bool Plan(VUDInsertBatcher& io_batcher, const char* in_sql, std::uint32_t in_params, std::uint64_t in_sets,
+          PlainStringRule in_rule = PlainStringRule::STANDARD)
 {
-    return io_batcher.Plan(ovrin_wstring::CreateFromUTF8(in_sql), in_params, in_sets);
+    return io_batcher.Plan(ovrin_wstring::CreateFromUTF8(in_sql), in_params, in_sets, in_rule);
 }
 
 TEST(VUDInsertBatcher, RowsPerStatement)
@@ -109,6 +111,20 @@ TEST(VUDInsertBatcher, ThreeMarkersTwentyFiveThousandSets)
         ASSERT_GE(batch.text.size(), last.size());
         EXPECT_EQ(last, batch.text.substr(batch.text.size() - last.size())) << i;
     }
+}
+
+// The statement's plain literals are read as the session reads them: with backslash escapes the "?" after an escaped
+// quote is the literal's text, and the row is batched; without them it is a marker outside the statement's count.
+TEST(VUDInsertBatcher, PlainLiteralsAreReadUnderTheSessionsRule)
+{
+    const char* const sql = "INSERT INTO t VALUES (?, 'it\\'s ?')";
+    VUDInsertBatcher batcher;
+    ASSERT_TRUE(Plan(batcher, sql, 1, 2, PlainStringRule::BACKSLASH_ESCAPES));
+    EXPECT_EQ("INSERT INTO t VALUES (($1), 'it\\'s ?'),(($2), 'it\\'s ?')", batcher.MakeBatch(0).text);
+    EXPECT_FALSE(Plan(batcher, sql, 1, 2, PlainStringRule::STANDARD));
+    // the same statement read again under the other rule is analysed again
+    ASSERT_TRUE(Plan(batcher, sql, 1, 3, PlainStringRule::BACKSLASH_ESCAPES));
+    EXPECT_EQ(3u, batcher.MakeBatch(0).markers);
 }
 
 // A later plan replaces the earlier one entirely, and a refused plan leaves no batches.

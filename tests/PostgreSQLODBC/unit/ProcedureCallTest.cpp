@@ -124,6 +124,7 @@ TEST(VUDProcedureCall, RewritesAndErrors)
         std::uint16_t outputs;
         const char* error; // the reason of "VUDPrepareError", null for none
         const char* pins;
+        Support::PlainStringRule rule = Support::PlainStringRule::STANDARD; // how the session reads '...'
     };
     const char* const overOne = "Only one output parameter is allowed if the syntax {? = call "
                                 "procedure_name([parameter][,[parameter]]...)} is used.";
@@ -300,13 +301,51 @@ TEST(VUDProcedureCall, RewritesAndErrors)
          1,
          nullptr,
          "a cast after a literal is kept"},
+        {"CALL p('a\\',b', ($1))",
+         false,
+         {"{i,b}", "{25,23}", ""},
+         "CALL p('a\\',b',($1));",
+         "1",
+         "23",
+         1,
+         nullptr,
+         "with backslash escapes an escaped quote and the comma after it stay in the literal",
+         Support::PlainStringRule::BACKSLASH_ESCAPES},
+        {"CALL p('a\\',b', ($1))",
+         false,
+         {"{i,b}", "{25,23}", ""},
+         "",
+         "",
+         "",
+         0,
+         count,
+         "without them the literal ends at that quote: three arguments"},
+        {"CALL p('C:\\', ($1))",
+         false,
+         {"{i,b}", "{25,23}", ""},
+         "CALL p('C:\\',($1));",
+         "1",
+         "23",
+         1,
+         nullptr,
+         "without them a literal may end in a backslash"},
+        {"CALL p('C:\\\\', ($1))",
+         false,
+         {"{i,b}", "{25,23}", ""},
+         "CALL p('C:\\\\',($1));",
+         "1",
+         "23",
+         1,
+         nullptr,
+         "with them a doubled backslash ends it",
+         Support::PlainStringRule::BACKSLASH_ESCAPES},
     };
     for (const Case& c : cases)
     {
         VUDCallName name;
         std::string arguments;
         ASSERT_TRUE(VUDProcedureCall::ParseProcedureCall(c.text, name, arguments)) << c.pins;
-        VUDProcedureCall call(c.returnValueForm);
+        VUDProcedureCall call(c.returnValueForm, c.rule);
         std::string text = c.text;
         try
         {
@@ -347,7 +386,7 @@ TEST(VUDProcedureCall, OverloadedName)
 // Directions of the catalog's modes, and the count of output arguments.
 TEST(VUDProcedureCall, ModesAndTypes)
 {
-    VUDProcedureCall call(false);
+    VUDProcedureCall call(false, Support::PlainStringRule::STANDARD);
     call.SplitParamTypes("{i,o,b,v,t,x}", ',');
     const std::vector<DSI::DSIParameterType> expected = {DSI::DSI_PARAM_INPUT,        DSI::DSI_PARAM_OUTPUT,
                                                          DSI::DSI_PARAM_INPUT_OUTPUT, DSI::DSI_PARAM_INPUT,

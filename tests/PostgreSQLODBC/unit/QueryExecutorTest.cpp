@@ -749,7 +749,13 @@ TEST(VUDDataEngineCursor, Candidates)
         {"select for_update from t for updates", true},              // words that only begin alike
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.cursor, VUDDataEngine::IsCursorCandidate(c.text)) << c.text;
+        for (const Support::PlainStringRule rule :
+             {Support::PlainStringRule::STANDARD, Support::PlainStringRule::BACKSLASH_ESCAPES})
+            EXPECT_EQ(c.cursor, VUDDataEngine::IsCursorCandidate(c.text, rule)) << c.text;
+    // The words after a backslash-quoted quote stand in the literal only where backslashes escape.
+    const std::string escaped = "select 'it\\'s for update' from t";
+    EXPECT_TRUE(VUDDataEngine::IsCursorCandidate(escaped, Support::PlainStringRule::BACKSLASH_ESCAPES));
+    EXPECT_FALSE(VUDDataEngine::IsCursorCandidate(escaped, Support::PlainStringRule::STANDARD));
 }
 
 // The cursor decision travels with each executor and is applied at its every execution: preparing a plain

@@ -10,9 +10,13 @@
 
 using Ovrin::PostgreSQLODBC::VUDQueryParser;
 using Ovrin::Support::ovrin_wstring;
+using Ovrin::Support::PlainStringRule;
 
 namespace query_parser_test
 {
+constexpr PlainStringRule STANDARD = PlainStringRule::STANDARD;
+constexpr PlainStringRule BACKSLASH = PlainStringRule::BACKSLASH_ESCAPES;
+
 struct ParseCase
 {
     const char* sql;
@@ -108,13 +112,55 @@ TEST(VUDQueryParser, FindingsTable)
     for (const ParseCase& c : cases)
     {
         const std::string sql = c.sql;
-        parser.ProcessStatement(ovrin_wstring::CreateFromUTF8(sql));
+        parser.ProcessStatement(ovrin_wstring::CreateFromUTF8(sql), STANDARD);
         const std::u16string text(sql.begin(), sql.end());
         EXPECT_EQ(c.count, parser.GetQueryCount()) << sql;
         EXPECT_EQ(c.values, parser.IsInsertWithValuesStatement()) << sql;
         EXPECT_EQ(c.multiple, parser.IsInsertWithValuesWithMultipleRows()) << sql;
         EXPECT_EQ(c.row, RowOf(parser, text)) << sql;
         EXPECT_EQ(c.wholeTail, parser.IsRowTheWholeTail()) << sql;
+    }
+}
+
+// Plain literals are read under the session's rule: with backslash escapes an escaped quote does not end one, without
+// them a backslash is an ordinary character; an E'...' literal reads alike under both. One line per text and rule.
+TEST(VUDQueryParser, PlainLiteralsFollowTheRule)
+{
+    const struct
+    {
+        ParseCase parse;
+        PlainStringRule rule;
+    } cases[] = {
+        // the ';' and ',' after an escaped quote: inside the literal with escapes, a second statement without
+        {{"INSERT INTO t VALUES (?, 'a\\';,b')", 1, true, false, "(?, 'a\\';,b')", true}, BACKSLASH},
+        {{"INSERT INTO t VALUES (?, 'a\\';,b')", 2, true, false, "(?, 'a\\';,b')", true}, STANDARD},
+        // a "), (" after an escaped quote: one row with escapes, two rows without
+        {{"INSERT INTO t VALUES ('x\\'), (', ?)", 1, true, false, "('x\\'), (', ?)", true}, BACKSLASH},
+        {{"INSERT INTO t VALUES ('x\\'), (', ?)", 1, true, true, "('x\\')", false}, STANDARD},
+        // a literal ending in a backslash, as written for a session without escapes
+        {{"SELECT 'C:\\', ';' AS x", 1, false, false, "", false}, STANDARD},
+        {{"SELECT 'C:\\', ';' AS x", 2, false, false, "", false}, BACKSLASH},
+        // ... and for one with escapes
+        {{"SELECT 'C:\\\\'; SELECT 2", 2, false, false, "", false}, BACKSLASH},
+        {{"SELECT 'a\\'; SELECT 2'", 1, false, false, "", false}, BACKSLASH},
+        {{"SELECT 'a\\'; SELECT 2'", 2, false, false, "", false}, STANDARD},
+        // doubled quotes and E'' literals alike under both
+        {{"SELECT 'it''s;'; SELECT 2", 2, false, false, "", false}, BACKSLASH},
+        {{"SELECT e'\\';' ; SELECT 2", 2, false, false, "", false}, STANDARD},
+        {{"SELECT e'\\';' ; SELECT 2", 2, false, false, "", false}, BACKSLASH},
+    };
+    VUDQueryParser parser;
+    for (const auto& c : cases)
+    {
+        const std::string sql = c.parse.sql;
+        const char* rule = BACKSLASH == c.rule ? " (backslash escapes)" : " (standard)";
+        parser.ProcessStatement(ovrin_wstring::CreateFromUTF8(sql), c.rule);
+        const std::u16string text(sql.begin(), sql.end());
+        EXPECT_EQ(c.parse.count, parser.GetQueryCount()) << sql << rule;
+        EXPECT_EQ(c.parse.values, parser.IsInsertWithValuesStatement()) << sql << rule;
+        EXPECT_EQ(c.parse.multiple, parser.IsInsertWithValuesWithMultipleRows()) << sql << rule;
+        EXPECT_EQ(c.parse.row, RowOf(parser, text)) << sql << rule;
+        EXPECT_EQ(c.parse.wholeTail, parser.IsRowTheWholeTail()) << sql << rule;
     }
 }
 
@@ -131,9 +177,9 @@ TEST(VUDQueryParser, NothingAnalysedCountsOne)
 TEST(VUDQueryParser, EachStatementStartsFromTheInitialState)
 {
     VUDQueryParser parser;
-    parser.ProcessStatement(ovrin_wstring::CreateFromUTF8("INSERT INTO t VALUES (?); SELECT 1"));
+    parser.ProcessStatement(ovrin_wstring::CreateFromUTF8("INSERT INTO t VALUES (?); SELECT 1"), STANDARD);
     ASSERT_EQ(2u, parser.GetQueryCount());
-    parser.ProcessStatement(ovrin_wstring::CreateFromUTF8("SELECT 2"));
+    parser.ProcessStatement(ovrin_wstring::CreateFromUTF8("SELECT 2"), BACKSLASH);
     EXPECT_EQ(1u, parser.GetQueryCount());
     EXPECT_FALSE(parser.IsInsertWithValuesStatement());
     EXPECT_EQ(-1, parser.GetIndexOfFirstOpenBracketAfterInsertValues());
@@ -160,7 +206,7 @@ TEST(VUDQueryParser, ScannerTokens)
     };
     for (const TokenCase& c : cases)
     {
-        VUDQueryParser::KeywordScanner scanner(ovrin_wstring::CreateFromUTF8(c.sql));
+        VUDQueryParser::KeywordScanner scanner(ovrin_wstring::CreateFromUTF8(c.sql), STANDARD);
         std::string token;
         std::string joined;
         while (scanner.Next(token, c.characters))
@@ -176,7 +222,7 @@ TEST(VUDQueryParser, IndexesStayThoseOfTheStatement)
     const std::string sql = "INSERT INTO stra\xC3\x9F\x65 VALUES (?, '\xC3\x9F\xC3\x9F')";
     VUDQueryParser parser;
     const ovrin_wstring text = ovrin_wstring::CreateFromUTF8(sql);
-    parser.ProcessStatement(text);
+    parser.ProcessStatement(text, STANDARD);
     ASSERT_TRUE(parser.IsRowTheWholeTail());
     EXPECT_EQ(u'(', text.GetConstBuffer()[parser.GetIndexOfFirstOpenBracketAfterInsertValues()]);
     EXPECT_EQ(u')', text.GetConstBuffer()[parser.GetIndexOfFirstCloseBracketAfterInsertValues()]);
@@ -191,7 +237,7 @@ TEST(VUDQueryParser, IndexesStayThoseOfTheStatement)
                                                      []
                                                      {
                                                          VUDQueryParser::KeywordScanner scanner(
-                                                             ovrin_wstring::CreateFromUTF8("select a1, b;"));
+                                                             ovrin_wstring::CreateFromUTF8("select a1, b;"), STANDARD);
                                                          std::string token;
                                                          while (scanner.Next(token, true))
                                                          {

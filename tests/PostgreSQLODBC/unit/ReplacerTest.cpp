@@ -26,7 +26,8 @@ struct RewriteCase
 std::string Rewrite(VUDReplacer& io_replacer, const char* in_sql)
 {
     ODBCEscaper escaper;
-    return escaper.Apply(io_replacer, ovrin_wstring::CreateFromUTF8(in_sql)).GetAsUTF8();
+    return escaper.Apply(io_replacer, ovrin_wstring::CreateFromUTF8(in_sql), Ovrin::Support::PlainStringRule::STANDARD)
+        .GetAsUTF8();
 }
 
 std::string Rewrite(const char* in_sql)
@@ -180,7 +181,11 @@ TEST(VUDReplacerFunctions, ConvertTypes)
         {"{fn CONVERT(x, SQL_TYPE_DATE)}", "CAST(x AS DATE )"},
         {"{fn CONVERT(x, SQL_TYPE_TIMESTAMP)}", "CAST(x AS TIMESTAMP )"},
         {"{fn CONVERT(x, SQL_VARBINARY)}", "CAST(x AS BYTEA )"},
-        {"{fn CONVERT(x, SQL_WCHAR)}", "CAST(x AS CHAR )"},
+        // The character types without a length are of no fixed length: the server's CHAR alone is character(1).
+        {"{fn CONVERT(x, SQL_CHAR)}", "CAST(x AS VARCHAR )"},
+        {"{fn CONVERT(x, sql_char)}", "CAST(x AS VARCHAR )"},
+        {"{fn CONVERT(x, SQL_WCHAR)}", "CAST(x AS VARCHAR )"},
+        {"{fn CONVERT(x, SQL_VARCHAR)}", "CAST(x AS VARCHAR )"},
         {"{fn CONVERT(x, SQL_WLONGVARCHAR)}", "CAST(x AS TEXT )"},
         {"{fn CONVERT(x, SQL_WVARCHAR)}", "CAST(x AS VARCHAR )"},
         {"{fn CONVERT(x, SQL_INTERVAL_YEAR_TO_MONTH)}", "CAST(x AS INTERVAL YEAR TO MONTH )"},

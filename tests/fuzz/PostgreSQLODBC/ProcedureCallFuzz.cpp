@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     std::string arguments;
     if (!VUDProcedureCall::ParseProcedureCall(text, name, arguments))
         return 0;
-    VUDProcedureCall call(returnValueForm);
+    // The top bit: the session reads plain literals with backslash escapes.
+    VUDProcedureCall call(returnValueForm, 0 != (in_data[0] & 0x80) ? Ovrin::Support::PlainStringRule::BACKSLASH_ESCAPES
+                                                                    : Ovrin::Support::PlainStringRule::STANDARD);
     std::string sent = text;
     try
     {

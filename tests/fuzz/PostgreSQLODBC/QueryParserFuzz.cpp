@@ -1,6 +1,7 @@
-// Fuzz target: any text through the statement scanner (UTF-8, or raw UTF-16 code units when the first byte is odd),
-// its row-locking check, then through the INSERT batcher. The findings must point at "(" and ")" inside the text, the
-// scanner must move forward, and every batch must carry its rows' markers.
+// Fuzz target: any text through the statement scanner (UTF-8, or raw UTF-16 code units when the first byte is odd;
+// plain literals with backslash escapes when its bit 4 is set), its row-locking check, then through the INSERT
+// batcher. The findings must point at "(" and ")" inside the text, the scanner must move forward, and every batch must
+// carry its rows' markers.
 #include "../ExpectedFailures.h"
 #include "PostgreSQLODBC/DataEngine/VUDInsertBatcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
@@ -41,9 +42,9 @@ ovrin_wstring MakeText(const std::uint8_t* in_data, std::size_t in_size, bool in
     return ovrin_wstring::CreateFromUTF8(std::string(copy.get(), in_size));
 }
 
-void CheckScanner(const ovrin_wstring& in_text, bool in_characters)
+void CheckScanner(const ovrin_wstring& in_text, bool in_characters, Ovrin::Support::PlainStringRule in_rule)
 {
-    VUDQueryParser::KeywordScanner scanner(in_text);
+    VUDQueryParser::KeywordScanner scanner(in_text, in_rule);
     std::string token;
     std::uint32_t last = 0;
     bool first = true;
@@ -81,15 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         return 0;
     const bool utf16 = 0 != (in_data[0] & 1);
     const std::uint64_t sets = 2 + ((in_data[0] >> 1) & 7);
+    const Ovrin::Support::PlainStringRule rule = 0 != (in_data[0] & 16)
+                                                     ? Ovrin::Support::PlainStringRule::BACKSLASH_ESCAPES
+                                                     : Ovrin::Support::PlainStringRule::STANDARD;
     const ovrin_wstring text = MakeText(in_data + 1, in_size - 1, utf16);
 
-    CheckScanner(text, false);
-    CheckScanner(text, true);
+    CheckScanner(text, false, rule);
+    CheckScanner(text, true, rule);
     VUDQueryParser parser;
-    parser.ProcessStatement(text);
+    parser.ProcessStatement(text, rule);
     CheckFindings(parser, text);
     // The row-locking check reads the scanner's words of any text (a read past it is caught).
-    (void)VUDQueryParser::HasRowLockingClause(text);
+    (void)VUDQueryParser::HasRowLockingClause(text, rule);
 
     std::uint32_t markers = 0;
     for (int i = 0; i < text.GetLength(); ++i)
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     try
     {
         VUDInsertBatcher batcher;
-        if (!batcher.Plan(text, markers, sets))
+        if (!batcher.Plan(text, markers, sets, rule))
             return 0;
         std::uint64_t rows = 0;
         for (std::uint64_t i = 0; i < batcher.GetBatchCount(); ++i)

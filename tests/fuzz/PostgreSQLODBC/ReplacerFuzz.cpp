@@ -1,6 +1,7 @@
 // Fuzz target: the escape rewriter with the driver's replacer on any UTF-8 text; the first byte switches parameter
-// replacement off (odd) and says how many rewrites one replacer serves before Reset. The count never exceeds the
-// markers the text can hold, and with replacement off nothing is counted.
+// replacement off (odd), says how many rewrites one replacer serves before Reset (bit 1) and reads plain literals with
+// backslash escapes (bit 2). The count never exceeds the markers the text can hold, and with replacement off nothing
+// is counted.
 #include "../ExpectedFailures.h"
 #include "PostgreSQLODBC/DataEngine/VUDReplacer.h"
 #include "Support/ErrorException.h"
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     const ovrin_wstring query = ovrin_wstring::CreateFromUTF8(text);
     const bool replace = 0 == (in_data[0] & 1);
     const int rounds = 1 + ((in_data[0] >> 1) & 1);
+    const Ovrin::Support::PlainStringRule rule = 0 != (in_data[0] & 4)
+                                                     ? Ovrin::Support::PlainStringRule::BACKSLASH_ESCAPES
+                                                     : Ovrin::Support::PlainStringRule::STANDARD;
 
     VUDReplacer replacer;
     replacer.SetParameterReplacer(replace);
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     {
         try
         {
-            const ovrin_wstring result = s_escaper->Apply(replacer, query);
+            const ovrin_wstring result = s_escaper->Apply(replacer, query, rule);
             if (result.IsNull() != query.IsNull())
                 std::abort();
         }

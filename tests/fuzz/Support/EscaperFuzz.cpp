@@ -1,5 +1,6 @@
-// Fuzz target: ODBCEscaper::Apply on any text, read as UTF-8 or (first byte odd) as raw UTF-16 code units, with
-// a replacer that sometimes empties the parts it is given; a text LeavesUnchanged lets pass must come back as it was.
+// Fuzz target: ODBCEscaper::Apply on any text, read as UTF-8 or (first byte odd) as raw UTF-16 code units, its plain
+// literals with backslash escapes when the first byte's second bit is set, with a replacer that sometimes empties the
+// parts it is given; a text LeavesUnchanged lets pass must come back as it was.
 #include "../ExpectedFailures.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/ODBCEscaper.h"
@@ -14,6 +15,7 @@
 
 using Ovrin::Support::ODBCEscaper;
 using Ovrin::Support::ovrin_wstring;
+using Ovrin::Support::PlainStringRule;
 
 namespace
 {
@@ -61,12 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         query = ovrin_wstring::CreateFromUTF8(std::string(reinterpret_cast<const char*>(in_data) + 1, in_size - 1));
     }
 
+    const PlainStringRule rule = 0 != (in_data[0] & 2) ? PlainStringRule::BACKSLASH_ESCAPES : PlainStringRule::STANDARD;
     FuzzReplacer replacer(in_data[0]);
     // A text the check lets callers skip must come back as it was, with no call of the replacer and no failure.
     const bool unchanged = ODBCEscaper::LeavesUnchanged(query);
     try
     {
-        const ovrin_wstring result = s_escaper->Apply(replacer, query);
+        const ovrin_wstring result = s_escaper->Apply(replacer, query, rule);
         if (result.IsNull() != query.IsNull())
             std::abort();
         if (unchanged && (!(result == query) || 0 != replacer.Calls()))

@@ -403,6 +403,19 @@ static void cmd_numcols(struct Session* s, int count, char** tokens, const char*
     }
 }
 
+/* numparams: the parameter markers of the statement prepared or executed last. */
+static void cmd_numparams(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                          struct CommandResult* result)
+{
+    (void)count, (void)tokens, (void)rest;
+    SQLSMALLINT markers = -1;
+    result->rc = odbc.SQLNumParams(s->stmt, &markers);
+    if (succeeded(result->rc))
+    {
+        text_printf(out, "%d\n", markers);
+    }
+}
+
 /* describe <column>: name, SQL type, size, decimal digits, nullability. */
 static void cmd_describe(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                          struct CommandResult* result)
@@ -630,13 +643,12 @@ static void cmd_rowseries(struct Session* s, int count, char** tokens, const cha
 }
 
 static const struct Command FETCH_COMMANDS[] = {
-    {"rowset", cmd_rowset, 3},     {"bind", cmd_bind, 3},
-    {"fetch", cmd_fetch, 1},       {"fetchscroll", cmd_fetchscroll, 2},
-    {"getdata", cmd_getdata, 4},   {"pieces", cmd_pieces, 4},
-    {"piecesum", cmd_piecesum, 4}, {"numcols", cmd_numcols, 1},
-    {"describe", cmd_describe, 2}, {"describeparam", cmd_describeparam, 2},
-    {"rowcount", cmd_rowcount, 1}, {"rows", cmd_rows, 1},
-    {"colattr", cmd_colattr, 3},   {"rowseries", cmd_rowseries, 5},
+    {"rowset", cmd_rowset, 3},           {"bind", cmd_bind, 3},           {"fetch", cmd_fetch, 1},
+    {"fetchscroll", cmd_fetchscroll, 2}, {"getdata", cmd_getdata, 4},     {"pieces", cmd_pieces, 4},
+    {"piecesum", cmd_piecesum, 4},       {"numcols", cmd_numcols, 1},     {"numparams", cmd_numparams, 1},
+    {"describe", cmd_describe, 2},       {"describeparam", cmd_describeparam, 2},
+    {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},           {"colattr", cmd_colattr, 3},
+    {"rowseries", cmd_rowseries, 5},
 };
 
 CommandFunction* find_fetch_command(const char* name, int* min_tokens)
