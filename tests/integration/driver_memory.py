@@ -8,7 +8,8 @@ other threads, straight against the driver library) runs the product's data file
 of non-ASCII text outputs, the fetch modes, the parameters as a C client binds them (binary values after statements of
 other lengths, values sent at execution in arrays and after a cancel among them), cursors open across the end of a
 transaction in every fetch mode, the failures of every kind, statements from many threads, transactions ended from other
-threads, open results beside other statements of the connection) against a driver library built with AddressSanitizer
+threads and connection calls failing beside other threads' executions, open results beside other statements of the
+connection) against a driver library built with AddressSanitizer
 and UndefinedBehaviorSanitizer; any report ends the client and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
