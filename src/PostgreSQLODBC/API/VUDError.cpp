@@ -50,7 +50,7 @@ VUDError::VUDError(const pg_result* in_result, const pg_conn* in_connection)
     : m_message(Utf8Text(PQresultErrorMessage(in_result))),
       m_sqlState(PQresultErrorField(in_result, PG_DIAG_SQLSTATE) != nullptr
                      ? PQresultErrorField(in_result, PG_DIAG_SQLSTATE)
-                     : ""),
+                     : (PQsqlState(in_connection) != nullptr ? PQsqlState(in_connection) : "")),
       m_connStatus(PQstatus(in_connection)), m_fromConnect(false)
 {
     if (m_message.IsEmpty())

@@ -18,9 +18,10 @@ public:
     /// the session; then a broken connection keeps the state the library reported.
     VUDError(const pg_conn* in_connection, bool in_fromConnect);
 
-    /// An error result's own text and SQLSTATE field (the connection's text when the result has none; no state when
-    /// it has none, as for a failure the library made itself) and the connection's status, outside connect: what
-    /// the server said of this command, even when another command has been sent since it was read.
+    /// An error result's own text and SQLSTATE field, and the connection's status, outside connect: what the server
+    /// said of this command, even when another command has been sent since it was read. A result without them (one
+    /// the library made of the command's collected text) takes the connection's text and the running command's
+    /// state (none for a failure the library made itself).
     VUDError(const pg_result* in_result, const pg_conn* in_connection);
 
     /// Stores the arguments; in_extraText is kept and not read.
