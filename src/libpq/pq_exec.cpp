@@ -19,12 +19,21 @@ namespace
 {
 constexpr int PQ_QUERY_PARAM_MAX_LIMIT = 65535;
 
+// A new command starts without the error text and the SQLSTATE of the one before: a failure of its own, the library's
+// as much as the server's, never reports a state an earlier command's error or notice left (a ROLLBACK's warning
+// "there is no transaction in progress" once became the state of the next prepare's refusal).
+void pqStartErrorState(pg_conn* conn)
+{
+    resetPQExpBuffer(&conn->errorMessage);
+    resetPQExpBuffer(&conn->last_sqlstate);
+}
+
 bool PQsendQueryStart(pg_conn* conn, bool newQuery)
 {
     if (conn == nullptr)
         return false;
     if (newQuery)
-        resetPQExpBuffer(&conn->errorMessage);
+        pqStartErrorState(conn);
     if (conn->status != CONNECTION_OK)
     {
         appendPQExpBufferStr(&conn->errorMessage, "no connection to the server\n");
@@ -243,7 +252,7 @@ bool PQexecStart(pg_conn* conn)
 {
     if (conn == nullptr)
         return false;
-    resetPQExpBuffer(&conn->errorMessage);
+    pqStartErrorState(conn);
     pg_result* result;
     while ((result = PQgetResult(conn)) != nullptr)
     {

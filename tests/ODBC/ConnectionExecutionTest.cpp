@@ -2,6 +2,7 @@
 // calls in each connection state (result, SQLSTATE, whether the statement ran, transactions, following state), the
 // refusal after a failed begin, cursors closed at disconnect, pending cancels, and the log lines of executions.
 #include "ODBC/ConnectionStateTestSupport.h"
+#include "ODBC/StatementTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(ConnectionStateTest, ExecutionCellsOfTheStateTable)
         bool manualCommit; // autocommit off (states 5 and 6)
         ExecOp op;
         SQLRETURN code;        // returned through the connection
-        const char* connState; // SQLSTATE on the connection, "" for none
+        const char* stmtState; // SQLSTATE on the statement the call was made with, "" for none
         bool executed;         // the statement ran
         unsigned begins;       // transactions the data store was asked to begin
         int stateAfter;
@@ -67,7 +68,8 @@ TEST_F(ConnectionStateTest, ExecutionCellsOfTheStateTable)
     const Case cases[] = {
         {2, false, ExecOp::EXECUTE, SQL_INVALID_HANDLE, "", false, 0, 2, "C2: no statement can exist"},
         {2, false, ExecOp::EXEC_DIRECT, SQL_INVALID_HANDLE, "", false, 0, 2, "C2 direct"},
-        {2, false, ExecOp::CATALOG, SQL_ERROR, "HY010", false, 0, 2, "C2 catalog: function sequence error"},
+        {2, false, ExecOp::CATALOG, SQL_ERROR, "HY010", false, 0, 2,
+         "C2 catalog: function sequence error, on the statement"},
         {3, false, ExecOp::EXECUTE, SQL_INVALID_HANDLE, "", false, 0, 3, "C3"},
         {3, false, ExecOp::EXEC_DIRECT, SQL_INVALID_HANDLE, "", false, 0, 3, "C3 direct"},
         {3, false, ExecOp::CATALOG, SQL_ERROR, "HY010", false, 0, 3, "C3 catalog"},
@@ -77,12 +79,12 @@ TEST_F(ConnectionStateTest, ExecutionCellsOfTheStateTable)
         {5, false, ExecOp::EXECUTE, SQL_SUCCESS, "", true, 0, 5, "C5 autocommit: no transaction begins"},
         {5, false, ExecOp::EXEC_DIRECT, SQL_SUCCESS, "", true, 0, 5, "C5 autocommit direct"},
         {5, false, ExecOp::EXEC_DIRECT_ROWS, SQL_SUCCESS, "", true, 0, 6, "C5 autocommit: an open cursor is C6"},
-        {5, false, ExecOp::EXEC_DIRECT_FAILING, SQL_ERROR, "", false, 0, 5,
+        {5, false, ExecOp::EXEC_DIRECT_FAILING, SQL_ERROR, "22012", false, 0, 5,
          "the statement's failure is returned; its record stays on the statement"},
         {5, false, ExecOp::CATALOG, SQL_SUCCESS, "", true, 0, 6, "C5 autocommit catalog: its cursor is C6"},
         {5, true, ExecOp::EXECUTE, SQL_SUCCESS, "", true, 1, 6, "C5 manual commit: the execution begins one"},
         {5, true, ExecOp::EXEC_DIRECT, SQL_SUCCESS, "", true, 1, 6, "C5 manual commit direct"},
-        {5, true, ExecOp::EXEC_DIRECT_FAILING, SQL_ERROR, "", false, 1, 6,
+        {5, true, ExecOp::EXEC_DIRECT_FAILING, SQL_ERROR, "22012", false, 1, 6,
          "a failed execution leaves the begun transaction open"},
         {5, true, ExecOp::CATALOG, SQL_SUCCESS, "", true, 1, 6, "C5 manual commit catalog begins one too"},
         {6, true, ExecOp::EXECUTE, SQL_SUCCESS, "", true, 1, 6, "C6: the open transaction is used"},
@@ -116,7 +118,9 @@ TEST_F(ConnectionStateTest, ExecutionCellsOfTheStateTable)
         ASSERT_NE(nullptr, statement) << pins;
         ASSERT_EQ(c.state, StateOf(connection)) << pins;
         EXPECT_EQ(c.code, CallExecution(connection, *statement, c.op)) << pins;
-        EXPECT_EQ(c.connState, SqlState(connection)) << pins << ": " << Message(connection);
+        EXPECT_EQ(c.stmtState, StatementTestSupport::FirstSqlState(*statement)) << pins;
+        // A statement's call leaves the connection's records alone: they are the connection's next function's.
+        EXPECT_EQ("", SqlState(connection)) << pins << ": " << Message(connection);
         EXPECT_EQ(c.executed, Executed(*statement)) << pins;
         EXPECT_EQ(c.begins, dsi->GetTransactionState().begins) << pins;
         EXPECT_EQ(c.stateAfter, StateOf(connection)) << pins;

@@ -560,6 +560,9 @@ TEST_F(StatementTest, AllocationAndFreeingFollowTheConnectionStates)
     for (const Case& c : cases)
     {
         Connection& connection = c.connected ? *m_connection : unconnected;
+        // A free adds its failure to the connection's records without clearing them (the handle it was called
+        // with is not the connection's): each case starts from none.
+        connection.GetDiagManager().Clear();
         void* written = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x5A5A));
         SQLRETURN code = std::string("alloc") == c.operation
                              ? connection.SQLAllocHandle(c.handleType, connection.GetHandle(), &written)

@@ -67,6 +67,39 @@ TEST(SharedLibrary, LoadsLooksUpAndLogs)
     EXPECT_NE(std::string::npos, missing.find("undefined symbol")) << "the loader's own text: " << missing;
 }
 
+// A library kept loaded stays in the process after its last handle is closed (so its own data, such as an installer
+// library's cache, is found again by the next load); one not kept is unloaded. Two of glibc's small libraries that
+// nothing else of the test loads.
+TEST(SharedLibrary, KeptLibraryOutlivesItsLastHandle)
+{
+    struct Case
+    {
+        const char* path;
+        bool keep;
+        const char* pins;
+    } const cases[] = {
+        {"libBrokenLocale.so.1", true, "kept: still loaded after the close"},
+        {"libanl.so.1", false, "not kept: the close unloads it"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(nullptr, dlopen(c.path, RTLD_LAZY | RTLD_NOLOAD)) << c.pins << ": loaded before the case";
+        {
+            SharedLibrary library(ovrin_wstring::CreateFromUTF8(c.path), nullptr);
+            if (c.keep)
+            {
+                EXPECT_TRUE(library.KeepLoaded()) << c.pins;
+            }
+        }
+        void* const after = dlopen(c.path, RTLD_LAZY | RTLD_NOLOAD);
+        EXPECT_EQ(c.keep, nullptr != after) << c.pins;
+        if (after)
+            dlclose(after);
+    }
+    SharedLibrary program(ovrin_wstring(), nullptr);
+    EXPECT_TRUE(program.KeepLoaded()) << "the running program: nothing to do";
+}
+
 TEST(SharedLibrary, RunningProgram)
 {
     EXPECT_NE(nullptr, SharedLibrary::GetSymbolFromProcess("malloc", true, nullptr));

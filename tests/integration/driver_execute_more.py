@@ -46,7 +46,11 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 250). Each straight against the driver library (the data-file client with no driver manager, named
                 by its client argument ovrin_odbc_client_driver), and, but for the shapes whose answers unixODBC's
                 own bookkeeping at SQLEndTran decides, through unixODBC with its thread protection off, as the
-                threads case; the session (zelvane_logged, named by its application name) logs no server error
+                threads case; the session (zelvane_logged, named by its application name) logs no server error.
+                Then threads_diagnostics.txt (failed SQLEndTran and SQLSetConnectAttr calls, each followed by the
+                connection's record, while three threads execute statements of the connection) straight against the
+                driver, through unixODBC and, given its client, through iODBC; its session logs the divisions by
+                zero of its SQLEndTran rounds alone
 """
 import json
 import os
@@ -54,7 +58,7 @@ import sys
 import time
 import uuid
 
-from dmfixture import PRODUCT_DRIVER, SYSTEM_PYTHON, UNIXODBC, DriverManagerFixture, run_case, service_keys
+from dmfixture import IODBC, PRODUCT_DRIVER, SYSTEM_PYTHON, UNIXODBC, DriverManagerFixture, run_case, service_keys
 from driver_execute import logged_statements
 from zelvane_client import DATA_DIR
 from zelvane_client import DSN as CLIENT_DSN
@@ -627,6 +631,12 @@ CROSS_THREAD_RUNS = (
     [("cursor-50", "UseDeclareFetch=1;Fetch=50", "threads_transactions_load.txt", False)])
 
 
+# Failed connection calls while other threads execute (threads_diagnostics.txt): straight against the driver and through
+# both driver managers, in the default mode; the server's errors of the session are the divisions by zero of its
+# SQLEndTran rounds, this many.
+DIAGNOSTICS_FILE, DIAGNOSTICS_DIVISIONS = "threads_diagnostics.txt", 200
+
+
 def is_direct(client):
     """The data-file client that calls the driver library itself, with no driver manager between (the release and
     tsan builds' ovrin_odbc_client_driver, the clang sanitizer build's ovrin_odbc_client_sanitized_driver)."""
@@ -648,6 +658,7 @@ def session_errors(service, offset, marker):
 def case_threads_transactions(library, messages, service, clients):
     direct = [client for client in clients if is_direct(client)]
     managed = [client for client in clients if not is_direct(client) and manager_of(client) == UNIXODBC]
+    iodbc = [client for client in clients if not is_direct(client) and manager_of(client) == IODBC]
     check(direct and managed, "the threads_transactions case needs the direct client and the unixODBC client")
     reads = os.environ.get("OVRIN_LOAD_READS", "250")
     dm = DriverManagerFixture(prefix="zelvane-threads-transactions-")
@@ -655,21 +666,26 @@ def case_threads_transactions(library, messages, service, clients):
         # The driver manager's own locks off (Threading=0): the driver alone keeps the threads' calls apart.
         dm.add_product_driver(library, messages, Threading="0")
         dm.add_dsn(CLIENT_DSN, PRODUCT_DRIVER, **service_keys(service, UID="zelvane_logged"))
-        for name, keys, data_file, through_manager in CROSS_THREAD_RUNS:
-            for client in direct + (managed if through_manager else []):
+        runs = [(name, keys, data_file, direct + (managed if through_manager else []))
+                for name, keys, data_file, through_manager in CROSS_THREAD_RUNS]
+        runs.append(("default", "", DIAGNOSTICS_FILE, direct + managed + iodbc))
+        for name, keys, data_file, run_clients in runs:
+            for client in run_clients:
                 started = time.time()
                 marker = "threads-%d-%s" % (os.getpid(), uuid.uuid4().hex[:12])
                 offset = log_size(service)
-                run = dm.run([client, "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], UNIXODBC, timeout=300,
-                             ZELVANE_MODE=keys + ";ApplicationName=" + marker, LOAD_READS=reads,
+                run = dm.run([client, "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], manager_of(client),
+                             timeout=300, ZELVANE_MODE=keys + ";ApplicationName=" + marker, LOAD_READS=reads,
                              OVRIN_CLIENT_DRIVER_LIBRARY=library, **sanitizer_environment())
                 print(run.output)
-                via = "straight against the driver" if is_direct(client) else "through unixODBC"
+                via = "straight against the driver" if is_direct(client) else "through " + manager_of(client)
                 check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
                       "%s in mode %s %s" % (data_file, name, via), run)
                 errors = session_errors(service, offset, marker)
-                check(errors == [], "%s in mode %s %s: the server's errors of the session %s" %
-                      (data_file, name, via, errors))
+                divisions = DIAGNOSTICS_DIVISIONS if data_file == DIAGNOSTICS_FILE else 0
+                texts = [line.split("ERROR:", 1)[1].strip() for line in errors or []]
+                check(errors is not None and texts == ["division by zero"] * divisions,
+                      "%s in mode %s %s: the server's errors of the session %s" % (data_file, name, via, errors))
                 print("mode %s: %s %s in %.1f s" % (name, data_file, via, time.time() - started))
 
 

@@ -8,7 +8,8 @@ other threads, straight against the driver library) runs the product's data file
 of non-ASCII text outputs, the fetch modes, the parameters as a C client binds them (binary values after statements of
 other lengths, values sent at execution in arrays and after a cancel among them), cursors open across the end of a
 transaction in every fetch mode, the failures of every kind, statements from many threads, transactions ended from other
-threads, open results beside other statements of the connection) against a driver library built with AddressSanitizer
+threads and connection calls failing beside other threads' executions, open results beside other statements of the
+connection) against a driver library built with AddressSanitizer
 and UndefinedBehaviorSanitizer; any report ends the client and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
@@ -16,9 +17,11 @@ library. Without it, the release build's client runs against a library of script
 coverage), with the sanitizer runtime preloaded into it (LD_PRELOAD of the libasan the library was linked with, and
 the C++ runtime).
 valgrind: unixODBC's isql under memcheck runs the main job's statements (the demo table created, filled and read,
-help, the table read through a server cursor) against the release build's driver library, and the release build's
-data-file client under memcheck runs data/zelvane/execute_transactions*.txt through unixODBC (cursors open across a
-commit and a rollback: the default mode, single-row mode and a server cursor); any error fails the run.
+help, the table read through a server cursor) against the release build's driver library, the release build's
+data-file client under memcheck's leak check connects and disconnects by the library's path and by the data source
+three times each (nothing may be lost), and under memcheck runs data/zelvane/execute_transactions*.txt through
+unixODBC (cursors open across a commit and a rollback: the default mode, single-row mode and a server cursor); any
+error fails the run.
 No suppression is needed: neither unixODBC, isql nor the system libraries report anything on this path.
 With no check named, both run. The service is started for the run and stopped at its end.
 """
@@ -62,6 +65,11 @@ THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MORE_ITER
 MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),
                         ("execute_transactions.txt", "SingleRowMode=1"),
                         ("execute_transactions_cursor.txt", "UseDeclareFetch=1;Fetch=100")]
+# Connects and disconnects under memcheck's leak check, straight after one another in one client process: SQLDriverConnect
+# with the library named in the connection string and SQLConnect of the data source, each this many times. unixODBC
+# frees the driver's last environment at every disconnect, and the driver's end once unloaded the installer library,
+# whose cache (unixODBC has no entry to free it) was lost with it: about 1 kB per connection, definitely lost.
+LEAK_CHECK_CONNECTS = 3
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
@@ -145,6 +153,7 @@ def check_valgrind(build, service_dir):
                 fail("isql under memcheck (%s) read no rows" % dsn, run.output)
             print("valgrind: isql %s, %d statements: 0 errors" % (dsn, len(lines)))
     client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_unixodbc")
+    check_connect_leaks(library, client, service)
     for data_file, mode in MEMCHECK_CLIENT_RUNS:
         with zelvane_client.fixture(library, MESSAGES, service, service["ZELVANE_USER"]) as dm:
             memcheck = ["valgrind", "--error-exitcode=99", "--leak-check=no", "--num-callers=30"]
@@ -153,6 +162,27 @@ def check_valgrind(build, service_dir):
             if run.returncode != 0 or "ERROR SUMMARY: 0 errors" not in run.output or " 0 differ" not in run.output:
                 fail("the data-file client under memcheck (%s, %s)" % (data_file, mode), run.output)
             print("valgrind: %s (%s) through the data-file client: 0 errors" % (data_file, mode))
+
+
+def check_connect_leaks(library, client, service):
+    """LEAK_CHECK_CONNECTS connects of each kind under the leak check: nothing definitely or indirectly lost, so the
+    loss cannot grow with the connections (the driver managers' and the system's blocks are reachable)."""
+    with zelvane_client.fixture(library, MESSAGES, service, service["ZELVANE_USER"]) as dm:
+        rounds = ["connect", "disconnect", "connectdsn %s NULL NULL" % zelvane_client.DSN, "disconnect"]
+        data_file = os.path.join(dm.work, "connects.txt")
+        with open(data_file, "w", encoding="utf-8") as f:
+            f.write("\n".join(rounds * LEAK_CHECK_CONNECTS) + "\n")
+        # Possibly lost blocks (pointers into a block's middle, as the C++ runtime keeps) are no loss here.
+        memcheck = ["valgrind", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=definite,indirect",
+                    "--errors-for-leak-kinds=definite,indirect", "--num-callers=30"]
+        argv = memcheck + [client, dm.product_connection_string(service_keys(service)), data_file]
+        run = dm.run(argv, timeout=900)
+        lost = [line.split(":", 1)[1].split("bytes")[0].strip() for line in run.output.splitlines()
+                if "definitely lost:" in line or "indirectly lost:" in line]
+        if run.returncode != 0 or " 0 differ" not in run.output or lost != ["0", "0"]:
+            fail("%d connects of each kind under memcheck's leak check lose nothing" % LEAK_CHECK_CONNECTS,
+                 run.output)
+        print("valgrind: %d connects by library and by data source: nothing lost" % LEAK_CHECK_CONNECTS)
 
 
 def main(library, build, *checks):

@@ -44,7 +44,9 @@ class Statement;
 /// Every connection-level ODBC function runs one frame: the connection lock, a cancel section, the entry line,
 /// diagnostics cleared, the current state's operation, the result raised to SQL_SUCCESS_WITH_INFO after a warning
 /// where the function says so, and every exception posted as one record with SQL_ERROR (NoDataException gives
-/// SQL_NO_DATA without a record).
+/// SQL_NO_DATA without a record). The diagnostics are those of the handle the function was called with: a
+/// statement's execution or catalog function entered here, or the free of a statement or descriptor, leaves the
+/// connection's records as they are.
 class Connection : public ODBCTaskContainer, public ObjectWithHandle, private OdbcContextImpl
 {
 public:
@@ -264,12 +266,24 @@ private:
         ALWAYS,     // the connection lock for the whole function
         CONDITIONAL // only while increased statement concurrency is off
     };
+    enum class FrameRecords
+    {
+        CLEARED, // the records the frame is given are cleared at entry
+        KEPT     // they stay, a failure is added to them (the free of a statement or descriptor)
+    };
 
-    /// The frame of the connection functions; in_body gets the current state and returns its code.
+    /// The frame of the connection's own functions, on the connection's records; in_body gets the current state and
+    /// returns its code.
     template <typename Body>
     SQLRETURN RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section, FrameResult in_result,
                        Body&& in_body);
-    SQLRETURN Promote(SQLRETURN in_code, FrameResult in_result) const;
+    /// The same frame on the records of the handle the application called the function with: a statement's for its
+    /// executions and catalog functions, which leave the connection's records for the connection's next function.
+    /// Failures are posted on io_records, and only warnings posted there during the call promote the result.
+    template <typename Body>
+    SQLRETURN RunFrameOn(DiagManager& io_records, FrameRecords in_records, const char* in_function, FrameLock in_lock,
+                         FrameSection in_section, FrameResult in_result, Body&& in_body);
+    static SQLRETURN Promote(SQLRETURN in_code, FrameResult in_result, bool in_warned);
     /// After a connect, driver connect or browse step: autocommit, data source name, encodings.
     void RefreshAfterConnect(bool in_readLocale);
     /// The bookkeeping after a connect, driver connect or browse step: after success the kept autocommit-off

@@ -45,6 +45,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Ovrin
 {
@@ -103,16 +104,24 @@ std::string CatalogArgumentList(const std::vector<Variant>& in_arguments)
 }
 } // namespace
 
-SQLRETURN Connection::Promote(SQLRETURN in_code, FrameResult in_result) const
+SQLRETURN Connection::Promote(SQLRETURN in_code, FrameResult in_result, bool in_warned)
 {
     if (FrameResult::WARNINGS_ONLY == in_result)
-        return m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
-    return SQL_SUCCESS == in_code && m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : in_code;
+        return in_warned ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+    return SQL_SUCCESS == in_code && in_warned ? SQL_SUCCESS_WITH_INFO : in_code;
 }
 
 template <typename Body>
 SQLRETURN Connection::RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section,
                                FrameResult in_result, Body&& in_body)
+{
+    return RunFrameOn(m_diagManager, FrameRecords::CLEARED, in_function, in_lock, in_section, in_result,
+                      std::forward<Body>(in_body));
+}
+
+template <typename Body>
+SQLRETURN Connection::RunFrameOn(DiagManager& io_records, FrameRecords in_records, const char* in_function,
+                                 FrameLock in_lock, FrameSection in_section, FrameResult in_result, Body&& in_body)
 {
     ConditionalCriticalSectionLock lock(m_connectionLock,
                                         FrameLock::ALWAYS == in_lock || !Driver::s_allowIncreasedStmtConc);
@@ -126,12 +135,16 @@ SQLRETURN Connection::RunFrame(const char* in_function, FrameLock in_lock, Frame
     else
         executionFlag.emplace(m_cancelLock, m_isInCancelableFunction);
     OVRIN_ODBC_ENTRANCE(m_log, CLASS_NAME, in_function);
-    m_diagManager.Clear();
+    // Only the records of the handle the function was called with: a statement's call never empties the
+    // connection's, which another thread may be about to read after a failed call of its own.
+    if (FrameRecords::CLEARED == in_records)
+        io_records.Clear();
+    const std::uint64_t warningsBefore = io_records.GetWarningPostCount();
     try
     {
         const SQLRETURN code = in_body();
-        m_diagManager.PostLogWriteFailure(m_log);
-        return Promote(code, in_result);
+        io_records.PostLogWriteFailure(m_log);
+        return Promote(code, in_result, io_records.GetWarningPostCount() != warningsBefore);
     }
     catch (const NoDataException&)
     {
@@ -139,7 +152,7 @@ SQLRETURN Connection::RunFrame(const char* in_function, FrameLock in_lock, Frame
     }
     catch (...)
     {
-        Internal::PostCurrentException(m_diagManager, m_log, CLASS_NAME, in_function);
+        Internal::PostCurrentException(io_records, m_log, CLASS_NAME, in_function);
     }
     return SQL_ERROR;
 }
@@ -229,7 +242,8 @@ SQLRETURN Connection::SQLCancelHandle()
     try
     {
         m_isCancelPending = true;
-        return Promote(m_stateManager.GetCurrentState()->SQLCancelHandle(*this), FrameResult::PROMOTED);
+        return Promote(m_stateManager.GetCurrentState()->SQLCancelHandle(*this), FrameResult::PROMOTED,
+                       m_diagManager.HasWarning());
     }
     catch (const ErrorException& e)
     {
@@ -380,44 +394,48 @@ SQLRETURN Connection::SQLAllocHandle(SQLSMALLINT in_handleType, void* in_inputHa
 
 SQLRETURN Connection::SQLFreeHandle(SQLSMALLINT in_handleType, void* in_handle)
 {
-    return RunFrame("SQLFreeHandle", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
-                    [&]
-                    {
-                        StepUtilities::SendStepMessage("GetConnectionLock_SQLFreeHandle");
-                        const SQLRETURN code =
-                            m_stateManager.GetCurrentState()->SQLFreeHandle(*this, in_handleType, in_handle);
-                        StepUtilities::SendStepMessage("FreeConnectionLock_SQLFreeHandle");
-                        return code;
-                    });
+    // Called with the handle being freed, whose records go with it: the connection's stay for its next function.
+    return RunFrameOn(m_diagManager, FrameRecords::KEPT, "SQLFreeHandle", FrameLock::CONDITIONAL,
+                      FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                      [&]
+                      {
+                          StepUtilities::SendStepMessage("GetConnectionLock_SQLFreeHandle");
+                          const SQLRETURN code =
+                              m_stateManager.GetCurrentState()->SQLFreeHandle(*this, in_handleType, in_handle);
+                          StepUtilities::SendStepMessage("FreeConnectionLock_SQLFreeHandle");
+                          return code;
+                      });
 }
 
 SQLRETURN Connection::SQLExecute(Statement* in_statement)
 {
     // The data source's turn first, without the connection lock (ExecutionTurn).
     const ExecutionTurn turn(*m_dsiConnection, *in_statement);
-    return RunFrame("SQLExecute", FrameLock::ALWAYS, FrameSection::EXECUTION, FrameResult::PROMOTED,
-                    [&]
-                    {
-                        StepUtilities::SendStepMessage("GetConnectionLock_SQLExecute");
-                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLExecute(*this, *in_statement);
-                        StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecute");
-                        return code;
-                    });
+    return RunFrameOn(in_statement->GetDiagManager(), FrameRecords::CLEARED, "SQLExecute", FrameLock::ALWAYS,
+                      FrameSection::EXECUTION, FrameResult::PROMOTED,
+                      [&]
+                      {
+                          StepUtilities::SendStepMessage("GetConnectionLock_SQLExecute");
+                          const SQLRETURN code = m_stateManager.GetCurrentState()->SQLExecute(*this, *in_statement);
+                          StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecute");
+                          return code;
+                      });
 }
 
 SQLRETURN Connection::SQLExecDirectW(Statement* in_statement, wchar_t* in_text, int in_textLength)
 {
     // As SQLExecute: the turn before the connection lock.
     const ExecutionTurn turn(*m_dsiConnection, *in_statement);
-    return RunFrame("SQLExecDirectW", FrameLock::ALWAYS, FrameSection::EXECUTION, FrameResult::PROMOTED,
-                    [&]
-                    {
-                        StepUtilities::SendStepMessage("GetConnectionLock_SQLExecDirect");
-                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLExecDirectW(*this, *in_statement,
-                                                                                                in_text, in_textLength);
-                        StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecDirect");
-                        return code;
-                    });
+    return RunFrameOn(in_statement->GetDiagManager(), FrameRecords::CLEARED, "SQLExecDirectW", FrameLock::ALWAYS,
+                      FrameSection::EXECUTION, FrameResult::PROMOTED,
+                      [&]
+                      {
+                          StepUtilities::SendStepMessage("GetConnectionLock_SQLExecDirect");
+                          const SQLRETURN code = m_stateManager.GetCurrentState()->SQLExecDirectW(
+                              *this, *in_statement, in_text, in_textLength);
+                          StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecDirect");
+                          return code;
+                      });
 }
 
 SQLRETURN Connection::ExecuteCatalogFunction(Statement* in_statement, CatalogFunctionId in_function,
@@ -425,8 +443,9 @@ SQLRETURN Connection::ExecuteCatalogFunction(Statement* in_statement, CatalogFun
 {
     // As SQLExecute: the turn before the connection lock.
     const ExecutionTurn turn(*m_dsiConnection, *in_statement);
-    return RunFrame(
-        "ExecuteCatalogFunction", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+    return RunFrameOn(
+        in_statement->GetDiagManager(), FrameRecords::CLEARED, "ExecuteCatalogFunction", FrameLock::ALWAYS,
+        FrameSection::CANCELABLE, FrameResult::PROMOTED,
         [&]
         {
             OVRIN_ODBC_SAFE_LOG("INFO_LOG",

@@ -90,6 +90,11 @@ protected:
             OVRIN_ASSERT_MSG(result->getPrivateProfileString, "GetPrivateProfileStringFn");
             result->clearIniCache =
                 reinterpret_cast<ClearIniCacheFn>(result->library->GetSymbol("__clear_ini_cache", false));
+            // Without the entry that frees its cache, unloading the library would lose the cache's memory, at every
+            // end of the driver (unixODBC frees the last environment at each disconnect): it stays in the process,
+            // and the next load finds it with its cache.
+            if (!result->clearIniCache)
+                (void)result->library->KeepLoaded();
             return result.Detach();
         }
         catch (...)

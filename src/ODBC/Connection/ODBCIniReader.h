@@ -14,7 +14,8 @@ class ovrin_wstring;
 namespace ODBC
 {
 /// The installer library is found and loaded on first use (the running process first, then the configured or
-/// detected driver manager's installer libraries) and stays loaded until UnloadODBCInstLib.
+/// detected driver manager's installer libraries) and stays loaded until UnloadODBCInstLib; one without an entry
+/// that frees its cache stays in the process for good, its cache kept for the next load.
 class ODBCIniReader
 {
 public:
@@ -30,8 +31,8 @@ public:
     static void GetKeyValuePairs(Source in_source, const Support::ovrin_wstring& in_section,
                                  Support::VariantMap& out_settings, Support::ILogger* in_log);
 
-    /// Clears the library's cache when it has the function for it and unloads it; the next read loads it again.
-    /// Call it only while no read runs.
+    /// Clears the library's cache when it has the function for it and unloads it (one without that function only
+    /// has its handle closed); the next read loads it again. Call it only while no read runs.
     static void UnloadODBCInstLib();
 };
 } // namespace ODBC

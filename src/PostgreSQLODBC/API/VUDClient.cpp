@@ -617,7 +617,9 @@ void VUDClient::CheckForErrorResult()
         FailCopy();
     if (!IsErrorStatus(status))
         return;
-    const VUDError error(m_conn, false);
+    // The result's own state and text: a result read before a later command (the end of a transaction that read a
+    // stream on to its failure) is still this command's failure, whatever that command left on the connection.
+    const VUDError error(m_currentResult.Get(), m_conn);
     DiscardPendingResults(m_executionNumber);
     // Inside the execution's own transaction, which the error aborted, the lock stays until the execution has ended
     // it: another statement would run in the aborted transaction.
@@ -673,6 +675,10 @@ bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumb
     case RESULT_COPY_BOTH:
         FailCopy();
     default:
+        // A stream's failure may have been read before a later command (the end of a transaction reads the stream
+        // on): its own state and text, not what that command left on the connection.
+        if (IsErrorStatus(PQresultStatus(result)))
+            ThrowFromError(Msg::PostgreSQLODBC::VUDExecuteError, VUDError(result, m_conn));
         ThrowExecuteError();
     }
 }

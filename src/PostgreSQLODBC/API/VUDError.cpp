@@ -46,6 +46,17 @@ VUDError::VUDError(const pg_conn* in_connection, bool in_fromConnect)
 {
 }
 
+VUDError::VUDError(const pg_result* in_result, const pg_conn* in_connection)
+    : m_message(Utf8Text(PQresultErrorMessage(in_result))),
+      m_sqlState(PQresultErrorField(in_result, PG_DIAG_SQLSTATE) != nullptr
+                     ? PQresultErrorField(in_result, PG_DIAG_SQLSTATE)
+                     : (PQsqlState(in_connection) != nullptr ? PQsqlState(in_connection) : "")),
+      m_connStatus(PQstatus(in_connection)), m_fromConnect(false)
+{
+    if (m_message.IsEmpty())
+        m_message = Utf8Text(PQerrorMessage(in_connection));
+}
+
 VUDError::VUDError(const ovrin_wstring& in_message, const std::string& in_sqlState, ConnStatusType in_status,
                    const std::string& in_extraText, bool in_fromConnect)
     : m_message(in_message), m_sqlState(in_sqlState), m_connStatus(in_status), m_extraText(in_extraText),

@@ -21,6 +21,12 @@ public:
     /// the session; then a broken connection keeps the state the library reported.
     VUDError(const pg_conn* in_connection, bool in_fromConnect);
 
+    /// An error result's own text and SQLSTATE field, and the connection's status, outside connect: what the server
+    /// said of this command, even when another command has been sent since it was read. A result without them (one
+    /// the library made of the command's collected text) takes the connection's text and the running command's
+    /// state (none for a failure the library made itself).
+    VUDError(const pg_result* in_result, const pg_conn* in_connection);
+
     /// Stores the arguments; in_extraText is kept and not read.
     VUDError(const Support::ovrin_wstring& in_message, const std::string& in_sqlState, ConnStatusType in_status,
              const std::string& in_extraText, bool in_fromConnect);

@@ -169,6 +169,29 @@ SharedLibrary::~SharedLibrary()
         ::dlclose(m_handle);
 }
 
+bool SharedLibrary::KeepLoaded() const
+{
+    using namespace SharedLibraryText;
+    if (m_sharedLibraryPath.IsNull())
+        return true;
+    // The library is loaded already (this handle holds it): the second open only marks it never to be unloaded.
+    void* const pin = ::dlopen(m_sharedLibraryPath.GetAsAnsiString(ovrin_wstring::s_appCharEncoding).c_str(),
+                               RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    if (!pin)
+    {
+        const std::string error = LoaderError().GetAsUTF8();
+        ProtectedLog(m_logger, "WARNING_LOG",
+                     [&]()
+                     {
+                         OVRIN_LOG_WARNING(m_logger, LOG_NAMESPACE, LOG_CLASS, "KeepLoaded", "%s stays unloadable: %s",
+                                           Escape(m_sharedLibraryPath).GetAsUTF8().c_str(), error.c_str());
+                     });
+        return false;
+    }
+    ::dlclose(pin);
+    return true;
+}
+
 void* SharedLibrary::GetSymbol(const char* in_symbol, bool in_throwIfMissing) const
 {
     using namespace SharedLibraryText;

@@ -44,6 +44,11 @@ public:
     /// the flag throws SupportException "LibFunctLoadErr" (or "MainProcFunctLoadErr" for the running program).
     void* GetSymbol(const char* in_symbol, bool in_throwIfMissing) const;
 
+    /// Keeps the library in the process until the process ends: closing a handle of it (this one's too) then only
+    /// drops a reference, and a later load of the same path finds it as it was, its own data included. Nothing for
+    /// the running program. Returns false, logging the loader's error, when the loader refuses.
+    bool KeepLoaded() const;
+
     /// The path that was loaded (NULL for the running program).
     const ovrin_wstring& GetSharedLibraryPath() const { return m_sharedLibraryPath; }
 

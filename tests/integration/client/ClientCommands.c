@@ -502,6 +502,27 @@ static void cmd_freestmt(struct Session* s, int count, char** tokens, const char
     result->rc = odbc.SQLFreeStmt(s->stmt, option);
 }
 
+/* freehandle: SQLFreeHandle of the current statement alone; the session has none until newstmt or usestmt. A freed
+   statement has no records to list. */
+static void cmd_freehandle(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                           struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    if (!s->stmt)
+    {
+        FAIL("freehandle without a statement");
+    }
+    result->rc = odbc.SQLFreeHandle(SQL_HANDLE_STMT, s->stmt);
+    if (succeeded(result->rc))
+    {
+        s->stmt = NULL;
+        release_bindings(s);
+        s->rowset = 0;
+        s->paramset = 0;
+        result->handle = NULL;
+    }
+}
+
 /* newstmt: a statement allocated (the one before freed), its bindings and rowset gone. */
 static void cmd_newstmt(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                         struct CommandResult* result)
@@ -678,6 +699,7 @@ static const struct Command COMMANDS[] = {
     {"cursorname", cmd_cursorname, 2},
     {"moreresults", cmd_moreresults, 1},
     {"freestmt", cmd_freestmt, 2},
+    {"freehandle", cmd_freehandle, 1},
     {"newstmt", cmd_newstmt, 1},
     {"usestmt", cmd_usestmt, 2},
     {"diag", cmd_diag, 1},

@@ -214,6 +214,59 @@ TEST(Query, DescribeAndClosePrepared)
     EXPECT_EQ(sent[1].type, 'S');
 }
 
+// The connection's last SQLSTATE is that of the command running now: each command starts without the state an earlier
+// one's error or notice left, so that a failure with no state of its own reports none (an earlier ROLLBACK's warning
+// 25P01 once became the state of the next prepare's refusal, and a notice's 00000 that of an error).
+TEST(Query, EachCommandStartsWithoutTheLastSqlState)
+{
+    const std::string warned =
+        errorResponse({{'S', "WARNING"}, {'C', "25P01"}, {'M', "there is no transaction in progress"}}, 'N') +
+        commandComplete("ROLLBACK") + readyForQuery();
+    struct Case
+    {
+        const char* pins;
+        const char* state; // the connection's last SQLSTATE after the command
+        int (*command)(SocketPairConn& t);
+    } const cases[] = {
+        {"a command that succeeds", "",
+         [](SocketPairConn& t)
+         {
+             auto results = runQuery(t, "q", commandComplete("SET") + readyForQuery());
+             clearAll(results);
+             return 1;
+         }},
+        {"the library's refusal of a command", "",
+         [](SocketPairConn& t)
+         { return PQsendQueryParams(t.conn, "q", 65536, nullptr, nullptr, nullptr, nullptr, 0); }},
+        {"a describe through the synchronous call", "",
+         [](SocketPairConn& t)
+         {
+             t.serverSends(message('t', Body().i16(1).i32(19)) + message('n', Body()) + readyForQuery());
+             PQclear(PQdescribePrepared(t.conn, "stmt"));
+             return 1;
+         }},
+        {"an error of the command itself", "42601",
+         [](SocketPairConn& t)
+         {
+             auto results =
+                 runQuery(t, "q", errorResponse({{'S', "ERROR"}, {'C', "42601"}, {'M', "m"}}) + readyForQuery());
+             clearAll(results);
+             return 1;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SocketPairConn t;
+        NoticeLog log;
+        log.attach(t.conn);
+        auto results = runQuery(t, "ROLLBACK", warned);
+        clearAll(results);
+        ASSERT_STREQ(PQsqlState(t.conn), "25P01") << c.pins; // the command's own notice
+        c.command(t);
+        EXPECT_STREQ(PQsqlState(t.conn), c.state) << c.pins;
+    }
+}
+
 // A statement with many markers: its parameter description (6 + 4n bytes) passes the short-message limit from 7,499
 // parameters on and reads whole up to the protocol's 65,535; the connection stays usable.
 TEST(Query, LongParameterDescriptionsAreRead)
