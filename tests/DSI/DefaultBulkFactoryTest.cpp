@@ -294,6 +294,10 @@ TEST_F(DefaultBulkFactoryTest, NativeFloatingDateTimeAndGuidCells)
     leapDay.Day = 29;
     TDWDate badMonth = leapDay;
     badMonth.Month = 13;
+    TDWDate farFuture; // a year after 9999, which the date structures hold
+    farFuture.Year = 12345;
+    farFuture.Month = 6;
+    farFuture.Day = 7;
     const std::string guid = Native(TDWGuid("12345678-9abc-def0-1234-56789abcdef0", true));
     struct Case
     {
@@ -338,6 +342,9 @@ TEST_F(DefaultBulkFactoryTest, NativeFloatingDateTimeAndGuidCells)
         {SQL_TYPE_DATE, SQL_C_TYPE_DATE, 6, none, none, Native(badMonth), Native(badMonth), 6, ""},
         {SQL_TYPE_DATE, SQL_C_TYPE_TIMESTAMP, 16, none, none, Native(leapDay), TimestampBytes(2024, 2, 29, 0, 0, 0, 0),
          16, ""},
+        {SQL_TYPE_DATE, SQL_C_TYPE_DATE, 6, none, none, Native(farFuture), Native(farFuture), 6, ""},
+        {SQL_TYPE_DATE, SQL_C_TYPE_TIMESTAMP, 16, none, none, Native(farFuture),
+         TimestampBytes(12345, 6, 7, 0, 0, 0, 0), 16, ""},
         {SQL_TYPE_DATE, SQL_C_CHAR, 64, none, none, Native(leapDay), "2024-02-29", 10, ""},
         {SQL_TYPE_DATE, SQL_C_CHAR, 64, none, none, Native(badMonth), std::string(1, '\0'), 64, "22008"},
         {SQL_TYPE_DATE, SQL_C_BINARY, 6, none, none, Native(leapDay), Native(leapDay), 6, ""},
