@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
