@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -294,6 +295,10 @@ TEST_F(DefaultBulkFactoryTest, NativeFloatingDateTimeAndGuidCells)
     leapDay.Day = 29;
     TDWDate badMonth = leapDay;
     badMonth.Month = 13;
+    TDWDate farFuture; // a year after 9999, which the date structures hold
+    farFuture.Year = 12345;
+    farFuture.Month = 6;
+    farFuture.Day = 7;
     const std::string guid = Native(TDWGuid("12345678-9abc-def0-1234-56789abcdef0", true));
     struct Case
     {
@@ -316,6 +321,16 @@ TEST_F(DefaultBulkFactoryTest, NativeFloatingDateTimeAndGuidCells)
         {SQL_REAL, SQL_C_BINARY, 3, none, none, Native(1.5f), std::string(3, '\0'), 3, "22003 invalid"},
         {SQL_DOUBLE, SQL_C_BINARY, 8, none, none, Native(1.5), Native(1.5), 8, ""},
         {SQL_FLOAT, SQL_C_BINARY, 7, none, none, Native(1.5), std::string(7, '\0'), 7, "22003 invalid"},
+        // Into the integers the whole part must fit and a fraction is cut with 01S07, as for exact numbers.
+        {SQL_DOUBLE, SQL_C_SLONG, 4, none, none, Native(2147483647.5), Native<std::int32_t>(2147483647), 4,
+         "01S07 down"},
+        {SQL_FLOAT, SQL_C_SLONG, 4, none, none, Native(-2147483648.5), Native<std::int32_t>(INT32_MIN), 4, "01S07 up"},
+        {SQL_DOUBLE, SQL_C_SLONG, 4, none, none, Native(2147483648.0), std::string(4, '\0'), 4, "22003 large"},
+        {SQL_REAL, SQL_C_UTINYINT, 1, none, none, Native(255.5f), "\xff", 1, "01S07 down"},
+        {SQL_REAL, SQL_C_UTINYINT, 1, none, none, Native(-0.5f), std::string(1, '\0'), 1, "01S07 up"},
+        {SQL_REAL, SQL_C_STINYINT, 1, none, none, Native(-129.0f), std::string(1, '\0'), 1, "22003 small"},
+        {SQL_DOUBLE, SQL_C_UBIGINT, 8, none, none, Native(1e19 + 0.0), Native<std::uint64_t>(10000000000000000000ull),
+         8, ""},
         {SQL_REAL, SQL_C_INTERVAL_DAY, 28, none, none, Native(12.0f), IntervalBytes(SQL_IS_DAY, 12, 0, 0), 28, ""},
         {SQL_REAL, SQL_C_INTERVAL_DAY, 28, none, none, Native(123.0f), IntervalBytes(SQL_IS_DAY, 0, 0, 0), 28,
          "22015 large"},
@@ -328,6 +343,9 @@ TEST_F(DefaultBulkFactoryTest, NativeFloatingDateTimeAndGuidCells)
         {SQL_TYPE_DATE, SQL_C_TYPE_DATE, 6, none, none, Native(badMonth), Native(badMonth), 6, ""},
         {SQL_TYPE_DATE, SQL_C_TYPE_TIMESTAMP, 16, none, none, Native(leapDay), TimestampBytes(2024, 2, 29, 0, 0, 0, 0),
          16, ""},
+        {SQL_TYPE_DATE, SQL_C_TYPE_DATE, 6, none, none, Native(farFuture), Native(farFuture), 6, ""},
+        {SQL_TYPE_DATE, SQL_C_TYPE_TIMESTAMP, 16, none, none, Native(farFuture),
+         TimestampBytes(12345, 6, 7, 0, 0, 0, 0), 16, ""},
         {SQL_TYPE_DATE, SQL_C_CHAR, 64, none, none, Native(leapDay), "2024-02-29", 10, ""},
         {SQL_TYPE_DATE, SQL_C_CHAR, 64, none, none, Native(badMonth), std::string(1, '\0'), 64, "22008"},
         {SQL_TYPE_DATE, SQL_C_BINARY, 6, none, none, Native(leapDay), Native(leapDay), 6, ""},

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -129,6 +130,169 @@ TEST(FloatingPointTextTest, Double32FormatterEdgeTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Format32(c.value)) << c.value;
+}
+
+namespace
+{
+std::string RoundTrip64(double in_value)
+{
+    char buffer[25];
+    const std::size_t length = NumberConverter::ConvertDouble64ToRoundTripCharArray(in_value, buffer, sizeof(buffer));
+    EXPECT_EQ(std::strlen(buffer), length) << in_value;
+    return buffer;
+}
+
+std::string RoundTrip32(float in_value)
+{
+    char buffer[25];
+    const std::size_t length = NumberConverter::ConvertDouble32ToRoundTripCharArray(in_value, buffer, sizeof(buffer));
+    EXPECT_EQ(std::strlen(buffer), length) << in_value;
+    return buffer;
+}
+} // namespace
+
+// The parameter texts: below 0.1 the digits are significant ones, not places after the point (the fixed-precision
+// form above gives 8.8541878128e-12 as 0.0000000000088541878, another double).
+TEST(FloatingPointTextTest, RoundTripFormatterEdgeTable)
+{
+    const FormatCase cases[] = {
+        {8.8541878128e-12, "8.8541878128e-012"}, // every digit kept below the fixed form's 17 places
+        {1.2345678901234568e-15, "1.2345678901234568e-015"},
+        {9.87654321e-17, "9.87654321e-017"},
+        {2.5e-17, "2.5e-017"},
+        {0.026038914802294255, "0.026038914802294255"}, // plain down to 10^-4: 17 significant digits, not 17 places
+        {0.0001, "0.0001"},
+        {0.00001, "1e-005"}, // exponent form from 10^-5 down
+        {0.1, "0.1"},        // the fewest digits that read back
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {123.456, "123.456"},
+        {2147483647.5, "2147483647.5"},
+        {1e16, "10000000000000000"}, // plain up to 17 whole digits
+        {1e17, "1e+017"},
+        {123456789012345678.0, "1.2345678901234568e+017"},
+        {1e100, "1e+100"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {-std::numeric_limits<double>::min(), "-2.2250738585072014e-308"}, // 24 characters, the longest
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {-1.5e-300, "-1.5e-300"},
+        {0.0, "0"},
+        {-0.0, "-0"}, // the sign of zero kept
+        {std::nan(""), "NaN"},
+        {std::numeric_limits<double>::infinity(), "INFINITY"},
+        {-std::numeric_limits<double>::infinity(), "-INFINITY"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(c.expected, RoundTrip64(c.value)) << c.value;
+
+    const struct
+    {
+        float value;
+        const char* expected;
+    } singles[] = {
+        {0.1f, "0.1"}, // the float's own shortest text, not its widened double's
+        {1.2345678e-5f, "1.2345678e-005"},
+        {1.23456789e-9f, "1.2345679e-009"},
+        {0.00012345678f, "0.00012345678"},
+        {16777216.0f, "16777216"},
+        {123456789.0f, "123456790"}, // plain up to 9 whole digits
+        {2147483648.0f, "2.1474836e+009"},
+        {std::numeric_limits<float>::max(), "3.4028235e+038"},
+        {-std::numeric_limits<float>::min(), "-1.1754944e-038"},
+        {std::numeric_limits<float>::denorm_min(), "1e-045"},
+        {-0.0f, "-0"},
+        {std::nanf(""), "NaN"},
+        {-std::numeric_limits<float>::infinity(), "-INFINITY"},
+    };
+    for (const auto& c : singles)
+        EXPECT_EQ(c.expected, RoundTrip32(c.value)) << c.value;
+
+    char small[24];
+    EXPECT_THROW(NumberConverter::ConvertDouble64ToRoundTripCharArray(1.0, small, sizeof(small)), ErrorException);
+}
+
+namespace
+{
+/// The significant digits of a decimal text in the plain or exponent form.
+int SignificantDigits(const std::string& in_text)
+{
+    const std::string mantissa = in_text.substr(0, in_text.find('e'));
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (std::string::npos == first)
+        return 1;
+    std::string digits;
+    for (std::size_t i = first; i < mantissa.size(); ++i)
+        if ('.' != mantissa[i])
+            digits += mantissa[i];
+    // Zeros that end a plain whole number hold places, not digits.
+    if (std::string::npos == mantissa.find('.'))
+        digits.erase(digits.find_last_not_of('0') + 1);
+    return static_cast<int>(digits.size());
+}
+
+/// The fewest digits of the C library's correctly rounded "%.*g" that read back as the value.
+template <typename T> int FewestReadBackDigits(T in_value)
+{
+    for (int precision = 1;; ++precision)
+    {
+        char text[64];
+        std::snprintf(text, sizeof(text), "%.*g", precision, static_cast<double>(in_value));
+        const T back =
+            4 == sizeof(T) ? static_cast<T>(std::strtof(text, nullptr)) : static_cast<T>(std::strtod(text, nullptr));
+        if (back == in_value)
+            return precision;
+    }
+}
+} // namespace
+
+// Every binary exponent of both types with mantissas of a fixed stream: the C library reads the text back as the same
+// bits (negative zero included), with no more digits than the shortest "%.*g" that does, within the length bounds.
+TEST(FloatingPointTextTest, RoundTripFormatterOverEveryExponent)
+{
+    std::mt19937_64 random(98);
+    for (std::uint64_t field = 0; field < 2047; ++field)
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            const std::uint64_t mantissa = 0 == i ? 0 : 1 == i ? (1ULL << 52) - 1 : random() >> 12;
+            const std::uint64_t bits = (random() & (1ULL << 63)) | field << 52 | mantissa;
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            const std::string text = RoundTrip64(value);
+            ASSERT_LE(text.size(), 24u) << text;
+            ASSERT_EQ(bits, Bits(std::strtod(text.c_str(), nullptr))) << text;
+            if (0.0 != value)
+            {
+                ASSERT_LE(SignificantDigits(text), FewestReadBackDigits(value)) << text;
+            }
+        }
+    }
+    for (std::uint32_t field = 0; field < 255; ++field)
+    {
+        for (int i = 0; i < 24; ++i)
+        {
+            const std::uint32_t mantissa = 0 == i   ? 0
+                                           : 1 == i ? (1U << 23) - 1
+                                                    : static_cast<std::uint32_t>(random() >> 41);
+            const std::uint32_t bits = (static_cast<std::uint32_t>(random()) & (1U << 31)) | field << 23 | mantissa;
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            const std::string text = RoundTrip32(value);
+            ASSERT_LE(text.size(), 16u) << text;
+            const float back = std::strtof(text.c_str(), nullptr);
+            std::uint32_t backBits;
+            std::memcpy(&backBits, &back, sizeof backBits);
+            ASSERT_EQ(bits, backBits) << text;
+            if (0.0f != value)
+            {
+                ASSERT_LE(SignificantDigits(text), FewestReadBackDigits(value)) << text;
+            }
+            // The float widened: its double's text reads back as the float too, and as the double exactly.
+            const std::string widened = RoundTrip64(value);
+            ASSERT_EQ(value, std::strtof(widened.c_str(), nullptr)) << widened;
+            ASSERT_EQ(static_cast<double>(value), std::strtod(widened.c_str(), nullptr)) << widened;
+        }
+    }
 }
 
 TEST(FloatingPointTextTest, Modp_dtoa3RoundingAndCarry)

@@ -1,5 +1,5 @@
 // REAL, FLOAT and DOUBLE values to every C type that takes them, through the converter and as direct functor calls
-// (with a buffer and without): exact range tests on the untruncated value, BIT, FLOAT narrowing, the NUMERIC
+// (with a buffer and without): exact range tests on the whole part, BIT, FLOAT narrowing, the NUMERIC
 // structure from the 9- or 17-digit value, the text with its capacity sweeps in CHAR and every wide unit and byte
 // order, the binary images and the intervals; NaN refused where a number is needed.
 #include "TypedDataWrapper/ConversionFunctors/ApproxNumTypesConversion.h"
@@ -91,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(ApproximateToCTest, IntegerTargetsTestTheUntruncatedValue)
+TEST_F(ApproximateToCTest, IntegerTargetsTestTheWholePart)
 {
     // clang-format off
     const struct
@@ -101,9 +101,12 @@ TEST_F(ApproximateToCTest, IntegerTargetsTestTheUntruncatedValue)
         std::string stored;
         std::string result;
     } cases[] = {
-        {Double(2147483647.5), TDW_C_SLONG, "<untouched>", "22003 large"},       // above the maximum before truncation
+        {Double(2147483647.5), TDW_C_SLONG, "2147483647", "01S07 down"},          // the whole part fits: truncated
+        {Double(2147483647.9999998), TDW_C_SLONG, "2147483647", "01S07 down"},    // the double below 2^31
+        {Double(2147483648.0), TDW_C_SLONG, "<untouched>", "22003 large"},        // a whole part beyond the maximum
         {Double(2147483647.0), TDW_C_SLONG, "2147483647", ""},
-        {Double(-2147483648.5), TDW_C_SLONG, "<untouched>", "22003 small"},
+        {Double(-2147483648.5), TDW_C_SLONG, "-2147483648", "01S07 up"},
+        {Double(-2147483649.0), TDW_C_SLONG, "<untouched>", "22003 small"},
         {Double(-2147483648.0), TDW_C_LONG, "-2147483648", ""},
         {Double(9223372036854775808.0), TDW_C_SBIGINT, "<untouched>", "22003 large"}, // 2^63
         {Double(9223372036854774784.0), TDW_C_SBIGINT, "9223372036854774784", ""},    // the double below it
@@ -116,11 +119,18 @@ TEST_F(ApproximateToCTest, IntegerTargetsTestTheUntruncatedValue)
         {Double(2.7), TDW_C_SSHORT, "2", "01S07 down"},
         {Double(-2.7), TDW_C_SSHORT, "-2", "01S07 up"},
         {Double(-0.0), TDW_C_SSHORT, "0", ""},
-        {Double(-0.5), TDW_C_USHORT, "<untouched>", "22003 small"},                   // below 0 although it truncates to 0
+        {Double(-0.5), TDW_C_USHORT, "0", "01S07 up"},                                // below 0, but its whole part is 0
+        {Double(-1.0), TDW_C_USHORT, "<untouched>", "22003 small"},
         {Double(-0.5), TDW_C_SHORT, "0", "01S07 up"},
-        {Double(127.5), TDW_C_STINYINT, "<untouched>", "22003 large"},
-        {Double(-128.5), TDW_C_TINYINT, "<untouched>", "22003 small"},
+        {Double(127.5), TDW_C_STINYINT, "127", "01S07 down"},
+        {Double(128.0), TDW_C_STINYINT, "<untouched>", "22003 large"},
+        {Double(-128.5), TDW_C_TINYINT, "-128", "01S07 up"},
+        {Double(-129.0), TDW_C_TINYINT, "<untouched>", "22003 small"},
         {Real(254.75), TDW_C_UTINYINT, "254", "01S07 down"},
+        {Real(255.5), TDW_C_UTINYINT, "255", "01S07 down"},
+        {Double(255.5), TDW_C_UTINYINT, "255", "01S07 down"},
+        {Real(256.0), TDW_C_UTINYINT, "<untouched>", "22003 large"},
+        {Double(65535.99), TDW_C_USHORT, "65535", "01S07 down"},
         {Double(INF), TDW_C_UTINYINT, "<untouched>", "22003 large"},
         {Double(-INF), TDW_C_SBIGINT, "<untouched>", "22003 small"},
         {Double(NAN_VALUE), TDW_C_SLONG, "<untouched>", "22003 invalid"},             // no number: refused

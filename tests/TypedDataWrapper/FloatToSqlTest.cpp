@@ -116,21 +116,25 @@ TEST_F(FloatToSqlTest, TextOfDoubles)
         {-INF, 30, "-INFINITY", "", 9},
         {-INF, 8, "", "22003 invalid", 9}, // a special word is never cut
         {0.0, 30, "0", "", 1},
-        {-0.0, 30, "0", "", 1},
-        {0.1, 30, "0.1", "", 3},
-        {0.1 + 0.2, 30, "0.3", "", 3},
+        {-0.0, 30, "-0", "", 2}, // the sign of zero kept
+        {0.1, 30, "0.1", "", 3}, // the fewest digits that read back as the value
+        {0.1 + 0.2, 30, "0.30000000000000004", "", 19},
         {-2.5, 30, "-2.5", "", 4},
-        {1e-15, 30, "0.000000000000001", "", 17},
-        {1.23456789e-10, 30, "0.000000000123457", "", 17},
+        {1e-15, 30, "1e-015", "", 6},
+        {1.23456789e-10, 30, "1.23456789e-010", "", 15},            // significant digits below 1, not 15 places
+        {8.8541878128e-12, 30, "8.8541878128e-012", "", 17},        // was 0.00000000000885, another double
+        {0.026038914802294255, 30, "0.026038914802294255", "", 20}, // plain down to 10^-4
         {9e-16, 30, "9e-016", "", 6},
         {2147483647, 30, "2147483647", "", 10},
-        {2147483647.5, 30, "2147483647.5", "", 12}, // beyond the fixed path: "%.*g"
+        {2147483647.5, 30, "2147483647.5", "", 12},
         {3000000000, 30, "3000000000", "", 10},
-        {1e15, 30, "1e+015", "", 6},
+        {1e15, 30, "1000000000000000", "", 16}, // plain below 10^17
+        {1e17, 30, "1e+017", "", 6},
         {1e100, 30, "1e+100", "", 6},
-        {-DBL_MAX, 30, "-1.79769313486232e+308", "", 22}, // the longest text, within the cap of 24
-        {123.456, 5, "123.4", "01S07 down", 7},           // the narrow form reports the whole text
-        {-123.456, 5, "-123.", "01S07 up", 8},            // the cut may end at the point
+        {-DBL_MAX, 30, "-1.7976931348623157e+308", "", 24}, // the longest texts, the cap of 24
+        {-DBL_MIN, 30, "-2.2250738585072014e-308", "", 24},
+        {123.456, 5, "123.4", "01S07 down", 7}, // the narrow form reports the whole text
+        {-123.456, 5, "-123.", "01S07 up", 8},  // the cut may end at the point
         {123.456, 3, "123", "01S07 down", 7},
         {123.4, 2, "", "22003 invalid", 5},
         {1e20, 5, "", "22003 invalid", 6}, // an exponent form is never cut
@@ -147,10 +151,10 @@ TEST_F(FloatToSqlTest, TextOfDoubles)
         EXPECT_EQ(c.converted, outcome.convertedLength) << c.value << " in " << c.length;
     }
     // CHAR and LONGVARCHAR alike; any double fits a wide column whole.
-    EXPECT_EQ("-1.79769313486232e+308", FromDouble(-DBL_MAX, {SQL_CHAR, 255}).value);
+    EXPECT_EQ("-1.7976931348623157e+308", FromDouble(-DBL_MAX, {SQL_CHAR, 255}).value);
     EXPECT_EQ("22003 invalid", FromDouble(1e100, {SQL_LONGVARCHAR, 5}).result);
     const SqlOutcome capped = FromDouble(-DBL_MAX, {SQL_LONGVARCHAR, 30});
-    EXPECT_EQ(22u, capped.length);
+    EXPECT_EQ(24u, capped.length);
 }
 
 TEST_F(FloatToSqlTest, TextOfFloats)
@@ -163,15 +167,19 @@ TEST_F(FloatToSqlTest, TextOfFloats)
         const char* result;
     };
     const Case cases[] = {
-        {0.1f, 30, "0.1", ""},
+        {0.1f, 30, "0.1", ""}, // the float's own fewest digits, not its widened double's
+        {-0.0f, 30, "-0", ""},
         {3e9f, 30, "3e+009", ""},
         {1e-8f, 30, "1e-008", ""},
-        {FLT_MAX, 30, "3.402823e+038", ""},
-        {-FLT_MAX, 30, "-3.402823e+038", ""},  // the longest text: 14, the cap
-        {2147483520.0f, 30, "2147483520", ""}, // nine integral digits are all written
-        {2147483648.0f, 30, "2.147484e+009", ""},
-        {1234567.5f, 30, "1234568", ""}, // a half with no fraction digit left rounds the integer up
-        {1234568.5f, 30, "1234569", ""}, // also to an odd one
+        {1.2345678e-5f, 30, "1.2345678e-005", ""}, // was 0.0000123, another single
+        {FLT_MAX, 30, "3.4028235e+038", ""},
+        {-FLT_MAX, 30, "-3.4028235e+038", ""},
+        {-1.00041105e-36f, 30, "-1.00041105e-036", ""}, // the longest texts: 16, the cap
+        {-1.00041105e-36f, 15, "", "22003 invalid"},    // an exponent form is never cut
+        {123456792.0f, 30, "123456790", ""},            // plain below 10^9
+        {2147483520.0f, 30, "2.1474835e+009", ""},
+        {2147483648.0f, 30, "2.1474836e+009", ""},
+        {1234567.5f, 30, "1234567.5", ""}, // every digit the single has
         {123.456f, 5, "123.4", "01S07 down"},
         {std::numeric_limits<float>::quiet_NaN(), 3, "NaN", ""},
     };
@@ -179,9 +187,12 @@ TEST_F(FloatToSqlTest, TextOfFloats)
     {
         const SqlOutcome outcome = FromFloat(c.value, {SQL_VARCHAR, c.length});
         EXPECT_EQ(c.result, outcome.result) << c.value;
-        EXPECT_EQ(c.text, outcome.value) << c.value;
+        if (c.result[0] != '2')
+        {
+            EXPECT_EQ(c.text, outcome.value) << c.value;
+        }
     }
-    EXPECT_EQ(14u, FromFloat(-FLT_MAX, {SQL_VARCHAR, 100}).length) << "the cap of 14 characters";
+    EXPECT_EQ(16u, FromFloat(-1.00041105e-36f, {SQL_VARCHAR, 100}).length) << "the cap of 16 characters";
 }
 
 TEST_F(FloatToSqlTest, WideText)
@@ -207,8 +218,10 @@ TEST_F(FloatToSqlTest, WideText)
     EXPECT_EQ("22003 invalid", FromDouble(-INF, {SQL_WCHAR, 8, ENC_UTF_16LE}).result);
     EXPECT_EQ(OvrinTest::Widen("-INFINITY", ENC_UTF_16LE), FromDouble(-INF, {SQL_WCHAR, 9, ENC_UTF_16LE}).value);
     outcome = FromDouble(-DBL_MAX, {SQL_WVARCHAR, 200, ENC_UTF_16LE});
-    EXPECT_EQ(OvrinTest::Widen("-1.79769313486232e+308", ENC_UTF_16LE), outcome.value) << "within the cap of 24 units";
-    EXPECT_EQ(Utf32Be("-3.402823e+038"), FromFloat(-FLT_MAX, {SQL_WVARCHAR, 200, ENC_UTF_32BE}).value);
+    EXPECT_EQ(OvrinTest::Widen("-1.7976931348623157e+308", ENC_UTF_16LE), outcome.value)
+        << "within the cap of 24 units";
+    EXPECT_EQ(Utf32Be("-3.4028235e+038"), FromFloat(-FLT_MAX, {SQL_WVARCHAR, 200, ENC_UTF_32BE}).value);
+    EXPECT_EQ(Utf32Be("-1.00041105e-036"), FromFloat(-1.00041105e-36f, {SQL_WVARCHAR, 200, ENC_UTF_32BE}).value);
 }
 
 TEST_F(FloatToSqlTest, IntegersAtTheirBounds)

@@ -1,5 +1,5 @@
 // SQL-to-SQL conversions among BIT, the integers, REAL, FLOAT, DOUBLE, NUMERIC and DECIMAL, and BIT to binary and text:
-// range tests on the untruncated value, fraction warnings by sign, the exact fitting to a scale and precision,
+// range tests on the whole part, fraction warnings by sign, the exact fitting to a scale and precision,
 // non-finite floating values refused, and the converted length each class leaves.
 #include "TypedDataWrapper/Conversions/IntCvt.h"
 
@@ -192,11 +192,11 @@ TEST_F(SqlToSqlNumbersTest, IntegerPairsTestTheBoundsTheSourceCanCross)
     Check(cases, std::size(cases));
 }
 
-TEST_F(SqlToSqlNumbersTest, FloatingToIntegerTestsTheUntruncatedValue)
+TEST_F(SqlToSqlNumbersTest, FloatingToIntegerTestsTheWholePart)
 {
     const Case cases[] = {
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(2147483647.0), TypeOf(TDW_SQL_SINTEGER), "2147483647", "the maximum"},
-        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(2147483647.5), TypeOf(TDW_SQL_SINTEGER), "22003 large", "above it"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(2147483648.0), TypeOf(TDW_SQL_SINTEGER), "22003 large", "above it"},
         {TypeOf(TDW_SQL_REAL), ValueBytes(2147483648.0f), TypeOf(TDW_SQL_SINTEGER), "22003 large", "REAL 2^31"},
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(9223372036854775808.0), TypeOf(TDW_SQL_SBIGINT), "22003 large", "2^63"},
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(18446744073709551616.0), TypeOf(TDW_SQL_UBIGINT), "22003 large", "2^64"},
@@ -204,10 +204,14 @@ TEST_F(SqlToSqlNumbersTest, FloatingToIntegerTestsTheUntruncatedValue)
          "2^63 unsigned"},
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(-3.7), TypeOf(TDW_SQL_SINTEGER), "01S07 up", "cut toward zero"},
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(126.9), TypeOf(TDW_SQL_STINYINT), "01S07 down", "126.9"},
-        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(127.9), TypeOf(TDW_SQL_STINYINT), "22003 large",
-         "above 127 before the cut"},
-        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(-128.5), TypeOf(TDW_SQL_STINYINT), "22003 small", "-128.5"},
-        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(-0.5), TypeOf(TDW_SQL_UTINYINT), "22003 small", "-0.5 unsigned"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(127.9), TypeOf(TDW_SQL_STINYINT), "01S07 down", "whole part 127 fits"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(128.0), TypeOf(TDW_SQL_STINYINT), "22003 large", "whole part 128"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(2147483647.5), TypeOf(TDW_SQL_SINTEGER), "01S07 down",
+         "whole part 2147483647"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(-128.5), TypeOf(TDW_SQL_STINYINT), "01S07 up", "-128.5"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(-129.0), TypeOf(TDW_SQL_STINYINT), "22003 small", "-129"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(-0.5), TypeOf(TDW_SQL_UTINYINT), "01S07 up", "-0.5 unsigned: whole part 0"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(-1.0), TypeOf(TDW_SQL_UTINYINT), "22003 small", "-1 unsigned"},
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(-0.0), TypeOf(TDW_SQL_UTINYINT), "0", "-0.0 is no negative value"},
         // Non-finite values: 22003, nothing stored.
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(INF), TypeOf(TDW_SQL_SINTEGER), "22003 large", "infinity"},
@@ -219,6 +223,8 @@ TEST_F(SqlToSqlNumbersTest, FloatingToIntegerTestsTheUntruncatedValue)
     Check(cases, std::size(cases));
     EXPECT_EQ("-3", Convert(cases[6].source, cases[6].bytes, cases[6].target).Shown());
     EXPECT_EQ("126", Convert(cases[7].source, cases[7].bytes, cases[7].target).Shown());
+    EXPECT_EQ("127", Convert(cases[8].source, cases[8].bytes, cases[8].target).Shown());
+    EXPECT_EQ("2147483647", Convert(cases[10].source, cases[10].bytes, cases[10].target).Shown());
 }
 
 TEST_F(SqlToSqlNumbersTest, DoubleToReal)

@@ -396,10 +396,89 @@ def approx_exact(value, real, precision, scale):
     return res(nv.to_string(scaled), fraction_code(not is_positive(scaled)) if truncated else None)
 
 
+def shortest_single(value):
+    """(digits, exponent of the first digit) of the fewest significant digits whose decimal the reader rounds (to
+    nearest, ties to even) to the positive finite single, the nearest such decimal among them: exact integer
+    comparisons with the interval between the value and its neighbours, in units of a quarter of its step."""
+    bits = nc.bits_of_float(value, True)
+    field, fraction = bits >> 23, bits & 0x7FFFFF
+    mantissa, power = (fraction | 1 << 23, field - 152) if field else (fraction, -151)  # value = 4 * mantissa * 2^power
+    low = 4 * mantissa - (1 if fraction == 0 and field > 1 else 2)  # the step below is half as long at a power of two
+    high = 4 * mantissa + 2
+    inclusive = mantissa % 2 == 0
+
+    def scaled(units, scale):
+        """units * 2^power / 10^scale as (numerator, denominator) of integers."""
+        return (units << max(power, 0)) * 10 ** max(-scale, 0), (1 << max(-power, 0)) * 10 ** max(scale, 0)
+
+    first = int(math.floor((power + (4 * mantissa).bit_length() - 1) * math.log10(2)))
+    while True:  # the exponent of the first digit: 10^first <= value < 10^(first + 1)
+        numerator, denominator = scaled(4 * mantissa, first)
+        if numerator < denominator:
+            first -= 1
+        elif numerator >= 10 * denominator:
+            first += 1
+        else:
+            break
+    for count in range(1, 10):
+        scale = first - count + 1
+        numerator, denominator = scaled(low, scale)
+        smallest = -(-numerator // denominator)
+        if not inclusive and smallest * denominator == numerator:
+            smallest += 1
+        numerator, denominator = scaled(high, scale)
+        largest = numerator // denominator
+        if not inclusive and largest * denominator == numerator:
+            largest -= 1
+        if smallest > largest:
+            continue
+        numerator, denominator = scaled(4 * mantissa, scale)
+        kept, rest = divmod(numerator, denominator)
+        if 2 * rest > denominator or (2 * rest == denominator and kept % 2):
+            kept += 1
+        digits = str(min(max(kept, smallest), largest))
+        return digits.rstrip("0") or "0", first + len(digits) - count  # a carry to 10^count moves the first digit
+    raise AssertionError("no decimal reads back as %r" % value)
+
+
+def round_trip_text(value, real):
+    """(text, integral length) of a parameter: the special words, else the fewest significant digits that read back as
+    the value (a single's own), plain for a first digit's exponent from -4 to below 9 (single) or 17, else d.ddd and
+    an exponent of three digits; zero "0" or "-0"."""
+    if value != value:
+        return "NaN", 3
+    if value in (float("inf"), float("-inf")):
+        text = "INFINITY" if value > 0 else "-INFINITY"
+        return text, len(text)
+    sign = "-" if math.copysign(1.0, value) < 0 else ""
+    if value == 0:
+        return sign + "0", len(sign) + 1
+    if real:
+        digits, exponent = shortest_single(abs(value))
+    else:
+        # Python's repr is the shortest round trip of a double.
+        shown = "%r" % abs(value)
+        mantissa, _, power = shown.partition("e")
+        whole, _, fraction = mantissa.partition(".")
+        digits = (whole + fraction).lstrip("0").rstrip("0")
+        exponent = (int(power) if power else 0) + len(whole.lstrip("0")) - 1 if whole.strip("0") else \
+            (int(power) if power else 0) - (len(fraction) - len(fraction.lstrip("0"))) - 1
+    if exponent < -4 or exponent >= (9 if real else 17):
+        text = sign + digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + "e%s%03d" % (
+            "-" if exponent < 0 else "+", abs(exponent))
+        return text, len(text)
+    if exponent < 0:
+        text = sign + "0." + "0" * (-exponent - 1) + digits
+    else:
+        whole = digits[:exponent + 1].ljust(exponent + 1, "0")
+        text = sign + whole + ("." + digits[exponent + 1:] if len(digits) > exponent + 1 else "")
+    return text, text.index(".") if "." in text else len(text)
+
+
 def approx_text(value, real, limit, encoding=None):
-    """Integral digits, special words and exponent forms whole or 22003 INVALID; the fraction cut with 01S07 by sign;
-    the narrow form reports the whole length, the wide form the bytes written."""
-    text, integral = nc.approx_text(value, real)
+    """The round-trip text: integral digits, special words and exponent forms whole or 22003 INVALID; the fraction cut
+    with 01S07 by sign; the narrow form reports the whole length, the wide form the bytes written."""
+    text, integral = round_trip_text(value, real)
     if integral > limit:
         return res("*", "22003I")
     kept = text[:limit]
@@ -456,7 +535,7 @@ def approx_line(rng):
     kind = rng.below(6)
     leading = rng.below(10)
     fraction_precision = rng.below(10)
-    cap = 14 if real else 24
+    cap = 16 if real else 24
     single = res(nc.shown_bits(value, True)) if real else nc.narrowed(value)
     return "A %s %x | %s | %s | R %s | D %s | N %d %d %s | C %d %s | W %d %s | V %s %d %d %s" % (
         "R" if real else "D", bits, " ".join(approx_integer(value, b, s) for _, b, s in SQL_INTEGERS),
@@ -563,7 +642,7 @@ def approximate_edges():
         for value, length in ((1.5, 10), (-123.456, 4), (float("-inf"), 9), (1e20, 6), (1e20, 5)):
             out.append(edge(C_DOUBLE, double_bytes(value), SQL_WCHAR, approx_text(value, False, length, encoding),
                             length=length, encoding=encoding))
-        out.append(edge(C_FLOAT, float_bytes(-FLT_MAX), SQL_WCHAR, approx_text(-FLT_MAX, True, 14, encoding),
+        out.append(edge(C_FLOAT, float_bytes(-FLT_MAX), SQL_WCHAR, approx_text(-FLT_MAX, True, 16, encoding),
                         length=30, encoding=encoding))
     # The range table at its bounds, ulp by ulp, from both sources.
     for sql, bits, signed in SQL_INTEGERS:

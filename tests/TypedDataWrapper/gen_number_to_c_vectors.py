@@ -389,14 +389,17 @@ def approx_bits(rng):
 
 
 def float_to_integer(value, bits, signed):
+    """The whole part within the range (127.5 is STINYINT 127), the dropped fraction 01S07 by sign."""
     if value != value:
         return result("none", ["22003I"])
     low, high = (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
-    if value > high:
-        return result("none", ["22003L"])
-    if value < low:
-        return result("none", ["22003S"])
+    if value in (float("inf"), float("-inf")):
+        return result("none", ["22003L" if value > 0 else "22003S"])
     truncated = int(value)  # toward zero; a float and an integer compare exactly
+    if truncated > high:
+        return result("none", ["22003L"])
+    if truncated < low:
+        return result("none", ["22003S"])
     return result(truncated, [post_fraction(value < 0)] if value != truncated else [])
 
 

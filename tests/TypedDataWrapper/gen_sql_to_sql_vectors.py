@@ -164,12 +164,15 @@ def float_source(value, real):
 
 
 def float_integer(value, bits, signed):
+    """The whole part within the range (127.5 is STINYINT 127), the dropped fraction 01S07 by sign."""
     low, high = bounds(bits, signed)
     if value != value:
         return "22003 invalid"
-    if value > high or value < low:
-        return large_or_small(value < low)
+    if value in (float("inf"), float("-inf")):
+        return large_or_small(value < 0)
     whole = int(value)
+    if whole > high or whole < low:
+        return large_or_small(whole < low)
     return warned(whole, fraction_warning(value < 0)) if value != whole else str(whole)
 
 

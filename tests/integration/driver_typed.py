@@ -15,8 +15,8 @@ date-time columns into the C types, and data/zelvane/typed_parameters.txt as zel
 read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent),
 pyodbc (the Python types and values of the table's columns, and str, Decimal, bytes and None parameters choosing rows;
 typed.txt's texts with surrogate pairs where pyodbc's pieces end, each read whole within a bound of seconds; then the
-parameter cases of PYODBC_CASTS). With -p the client prints what the calls gave instead of comparing, the
-typed table's file in the default mode only (a help for writing a file).
+parameter cases of PYODBC_CASTS, and a round trip of floats of every binary exponent). With -p the client prints what
+the calls gave instead of comparing, the typed table's file in the default mode only (a help for writing a file).
 """
 import os
 import sys
@@ -262,6 +262,11 @@ PYODBC_CASTS = [
     ("2147483647", "int4", "2147483647"),
     ("-9223372036854775808", "int8", "-9223372036854775808"),
     ("1.5e300", "float8", "1.5e300"),
+    # floats below 0.1 with all their digits, as float8, float4 (the nearest single, widened) and text
+    ("8.8541878128e-12", "float8", "8.8541878128e-12"),
+    ("0.026038914802294255", "float8", "0.026038914802294255"),
+    ("1.2345678e-5", "float4", "1.2345678442216013e-05"),
+    ("8.8541878128e-12", "text", '"8.8541878128e-012"'),
     ("-0.1", "float4", "-0.10000000149011612"),
     ("0.1", "numeric(10,2)", 'Decimal("0.10")'),
     ('Decimal("-123456789012345.125")', "numeric(18,3)", 'Decimal("-123456789012345.125")'),
@@ -317,6 +322,44 @@ def check_pyodbc_casts(library, messages, service):
     print("%d casts read back as expected" % len(got))
 
 
+# pyodbc's floats, one of every binary exponent with a mantissa and sign of a fixed stream (and -0.0, the extremes),
+# inserted into float8 and text by executemany (row by row, then fast_executemany's parameter arrays) and by execute,
+# read back: every value's bits, from the float8 and from the text, are the ones sent.
+PYODBC_ROUND_TRIP_SCRIPT = """
+import sys, random, struct
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+stream = random.Random(98)
+values = [-0.0, 5e-324, 2.2250738585072009e-308, 1.7976931348623157e308, -1.7976931348623157e308,
+          8.8541878128e-12, 1.2345678901234567e-15, 9.87654321e-17, 2.5e-17, 0.026038914802294255]
+for field in range(2047):
+    bits = stream.getrandbits(1) << 63 | field << 52 | stream.getrandbits(52)
+    values.append(struct.unpack("<d", struct.pack("<Q", bits))[0])
+cur.execute("create temporary table zv_round_trip (k int, d float8, t text)")
+rows = [(k, v, v) for k, v in enumerate(values)]
+cur.executemany("insert into zv_round_trip values (?, ?, ?)", rows[:len(rows) // 2])
+cur.fast_executemany = True
+cur.executemany("insert into zv_round_trip values (?, ?, ?)", rows[len(rows) // 2:])
+cur.fast_executemany = False
+bits = lambda v: struct.pack("<d", v)
+cur.execute("select k, d, t from zv_round_trip order by k")
+read = cur.fetchall()
+differ = [r[0] for r in read if bits(r[1]) != bits(values[r[0]]) or bits(float(r[2])) != bits(values[r[0]])]
+single = [v for v in values[:200] if bits(cur.execute("select cast(? as float8)", v).fetchone()[0]) != bits(v)]
+print("ROUND TRIP", len(read), "rows", len(differ), "differ", differ[:5], len(single), "single differ", single[:5])
+"""
+
+
+def check_pyodbc_round_trip(library, messages, service):
+    with fixture(library, messages, service) as dm:
+        run = dm.pyodbc(PYODBC_ROUND_TRIP_SCRIPT, "DSN=" + DSN)
+        print(run.output)
+        if run.returncode != 0:
+            fail("pyodbc's round trip of floats", run, dm)
+    if "ROUND TRIP 2057 rows 0 differ [] 0 single differ []" not in run.output.splitlines():
+        fail("pyodbc's floats read back as other values", run)
+
+
 def case_pyodbc(library, messages, service, printing=False):
     with TypedTable(library, messages, service) as table:
         with fixture(library, messages, service, BoolsAsChar="0", MoneyAsDecimal="1") as dm:
@@ -359,6 +402,7 @@ def case_pyodbc(library, messages, service, printing=False):
         fail("the 17 texts with surrogate pairs read back unequal", run)
     print("the typed table, %d parameter lines and the texts with surrogate pairs as expected" % len(where))
     check_pyodbc_casts(library, messages, service)
+    check_pyodbc_round_trip(library, messages, service)
 
 
 CASES = {"c_unixodbc": case_client, "c_iodbc": case_client, "pyodbc": case_pyodbc}

@@ -139,6 +139,14 @@ public:
     // NumberConversionInvalidDataException "NumToStrConvFailed"). Returns the length without the NUL.
     static std::size_t ConvertDouble32ToCharArray(float in_value, char* out_buffer, std::size_t in_bufferLen);
     static std::size_t ConvertDouble64ToCharArray(double in_value, char* out_buffer, std::size_t in_bufferLen);
+
+    // Floating point to text that reads back as the same value, for texts the server parses: the fewest significant
+    // digits that do (the float's own for ConvertDouble32ToRoundTripCharArray), plain for a decimal exponent from -4
+    // to below 9 (float) or 17 (double), else one digit before the point and an exponent of at least three digits
+    // ("8.8541878128e-012"), negative zero as "-0", "NaN", "INFINITY", "-INFINITY". At most 16 (float) or 24
+    // characters; the buffer must hold 25 bytes, as above. Returns the length without the NUL.
+    static std::size_t ConvertDouble32ToRoundTripCharArray(float in_value, char* out_buffer, std::size_t in_bufferLen);
+    static std::size_t ConvertDouble64ToRoundTripCharArray(double in_value, char* out_buffer, std::size_t in_bufferLen);
 };
 
 template <>

@@ -13,9 +13,11 @@
 #include "Support/ovrin_wstring.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace Ovrin
 {
@@ -32,8 +34,9 @@ std::size_t CopySpecial(const std::string& in_text, char* out_buffer)
     return in_text.size();
 }
 
-template <typename T>
-std::size_t DoubleToCharArrayHelper(T in_value, char* out_buffer, std::size_t in_bufferLen, unsigned short in_precision)
+/// What both formatters do first: a buffer below the minimum raises "NumToStrConvFailed"; NaN and the infinities are
+/// written as their words, whose length is returned. Empty for every other value.
+template <typename T> std::optional<std::size_t> WriteSpecial(T in_value, char* out_buffer, std::size_t in_bufferLen)
 {
     OVRIN_ASSERT(out_buffer);
     if (in_bufferLen < MIN_BUFFER_LENGTH)
@@ -47,6 +50,14 @@ std::size_t DoubleToCharArrayHelper(T in_value, char* out_buffer, std::size_t in
         return CopySpecial(POS_INF_STR, out_buffer);
     if (in_value == -std::numeric_limits<T>::infinity())
         return CopySpecial(NEG_INF_STR, out_buffer);
+    return std::nullopt;
+}
+
+template <typename T>
+std::size_t DoubleToCharArrayHelper(T in_value, char* out_buffer, std::size_t in_bufferLen, unsigned short in_precision)
+{
+    if (const std::optional<std::size_t> special = WriteSpecial(in_value, out_buffer, in_bufferLen))
+        return *special;
 
     const int numCharacters = modp_dtoa3(static_cast<double>(in_value), out_buffer, in_precision);
     OVRIN_ASSERT(numCharacters >= 0 && numCharacters <= 25);
@@ -58,6 +69,81 @@ std::size_t DoubleToCharArrayHelper(T in_value, char* out_buffer, std::size_t in
         out_buffer[length - 2] = '0';
         ++length;
     }
+    return length;
+}
+
+/// The shortest digits that read back as the value (std::to_chars' shortest form, which never consults the process
+/// locale), laid out as "%.*g" with in_layoutDigits lays out digits: plain for a decimal exponent from -4 to below
+/// in_layoutDigits, else one digit, the point and the rest, and an exponent of at least three digits. A negative
+/// zero keeps its sign ("-0").
+template <typename T>
+std::size_t RoundTripText(T in_value, char* out_buffer, std::size_t in_bufferLen, int in_layoutDigits)
+{
+    if (const std::optional<std::size_t> special = WriteSpecial(in_value, out_buffer, in_bufferLen))
+        return *special;
+
+    // "-d.ddde-XXX" at most: 17 digits for a double, 9 for a float.
+    char scientific[32];
+    const std::to_chars_result shortest =
+        std::to_chars(scientific, scientific + sizeof scientific, in_value, std::chars_format::scientific);
+    OVRIN_ASSERT(shortest.ec == std::errc());
+    const char* end = shortest.ptr;
+    const char* pos = scientific;
+    char* out = out_buffer;
+    if ('-' == *pos)
+        *out++ = *pos++;
+    char digits[20];
+    int count = 0;
+    for (; 'e' != *pos; ++pos)
+    {
+        if ('.' != *pos)
+            digits[count++] = *pos;
+    }
+    int exponent = 0;
+    std::from_chars(pos + 2, end, exponent); // after "e" and the sign to_chars always writes
+    if ('-' == pos[1])
+        exponent = -exponent;
+
+    if (exponent < -4 || exponent >= in_layoutDigits)
+    {
+        *out++ = digits[0];
+        if (count > 1)
+        {
+            *out++ = '.';
+            std::memcpy(out, digits + 1, static_cast<std::size_t>(count - 1));
+            out += count - 1;
+        }
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        *out++ = static_cast<char>('0' + magnitude / 100);
+        *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *out++ = static_cast<char>('0' + magnitude % 10);
+    }
+    else if (exponent < 0)
+    {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = exponent + 1; i < 0; ++i)
+            *out++ = '0';
+        std::memcpy(out, digits, static_cast<std::size_t>(count));
+        out += count;
+    }
+    else
+    {
+        // exponent + 1 whole digits, the missing ones zeros; the rest after the point.
+        for (int i = 0; i <= exponent; ++i)
+            *out++ = i < count ? digits[i] : '0';
+        if (count > exponent + 1)
+        {
+            *out++ = '.';
+            std::memcpy(out, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+            out += count - exponent - 1;
+        }
+    }
+    *out = '\0';
+    const std::size_t length = static_cast<std::size_t>(out - out_buffer);
+    OVRIN_ASSERT(length < MIN_BUFFER_LENGTH);
     return length;
 }
 
@@ -181,6 +267,18 @@ std::size_t NumberConverter::ConvertDouble32ToCharArray(float in_value, char* ou
 std::size_t NumberConverter::ConvertDouble64ToCharArray(double in_value, char* out_buffer, std::size_t in_bufferLen)
 {
     return DoubleToCharArrayHelper(in_value, out_buffer, in_bufferLen, 17);
+}
+
+std::size_t NumberConverter::ConvertDouble32ToRoundTripCharArray(float in_value, char* out_buffer,
+                                                                 std::size_t in_bufferLen)
+{
+    return RoundTripText(in_value, out_buffer, in_bufferLen, 9);
+}
+
+std::size_t NumberConverter::ConvertDouble64ToRoundTripCharArray(double in_value, char* out_buffer,
+                                                                 std::size_t in_bufferLen)
+{
+    return RoundTripText(in_value, out_buffer, in_bufferLen, 17);
 }
 
 template <>

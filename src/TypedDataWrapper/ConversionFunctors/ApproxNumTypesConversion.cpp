@@ -1,4 +1,4 @@
-// ApproxNumTypesConversion: the text of floating values, its fitting into result buffers, and the NUMERIC structure.
+// ApproxNumTypesConversion: the texts of floating values, their fitting into buffers, and the NUMERIC structure.
 #include "TypedDataWrapper/ConversionFunctors/ApproxNumTypesConversion.h"
 
 #include "Support/Assertions.h"
@@ -36,6 +36,17 @@ ApproximateText SpecialText(std::string_view in_word)
     return text;
 }
 
+/// The integral length of a written text: the characters before its point, or the whole of a text without one or in
+/// exponent form.
+void MeasureIntegralPart(ApproximateText& io_text)
+{
+    const std::string_view shown(io_text.text, static_cast<std::size_t>(io_text.length));
+    const std::size_t point = shown.find('.');
+    io_text.integralLength = std::string_view::npos != shown.find('e') || std::string_view::npos == point
+                                 ? io_text.length
+                                 : static_cast<int>(point);
+}
+
 /// The text of a double that is neither NaN nor infinite, with the digit count.
 ApproximateText NumberText(double in_value, unsigned short in_digits)
 {
@@ -50,11 +61,7 @@ ApproximateText NumberText(double in_value, unsigned short in_digits)
         text.text[text.length - 2] = '0';
         ++text.length;
     }
-    const std::string_view shown(text.text, static_cast<std::size_t>(text.length));
-    const std::size_t point = shown.find('.');
-    text.integralLength = std::string_view::npos != shown.find('e') || std::string_view::npos == point
-                              ? text.length
-                              : static_cast<int>(point);
+    MeasureIntegralPart(text);
     return text;
 }
 
@@ -78,6 +85,22 @@ ApproximateText ApproxNumTypesConversion::FormatText(float in_value)
 ApproximateText ApproxNumTypesConversion::FormatText(double in_value)
 {
     return Format(in_value, DOUBLE_TEXT_DIGITS);
+}
+
+ApproximateText ApproxNumTypesConversion::FormatRoundTripText(float in_value)
+{
+    ApproximateText text{};
+    text.length = static_cast<int>(NumberConverter::ConvertDouble32ToRoundTripCharArray(in_value, text.text, 25));
+    MeasureIntegralPart(text);
+    return text;
+}
+
+ApproximateText ApproxNumTypesConversion::FormatRoundTripText(double in_value)
+{
+    ApproximateText text{};
+    text.length = static_cast<int>(NumberConverter::ConvertDouble64ToRoundTripCharArray(in_value, text.text, 25));
+    MeasureIntegralPart(text);
+    return text;
 }
 
 namespace

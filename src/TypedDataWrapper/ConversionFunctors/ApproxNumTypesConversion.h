@@ -32,6 +32,12 @@ public:
     static ApproximateText FormatText(float in_value);
     static ApproximateText FormatText(double in_value);
 
+    /// The text of a parameter, which the server reads back as the same value: NumberConverter's round-trip text of
+    /// the float or the double (the fewest digits that do, negative zero as "-0"), the same special words; at most 16
+    /// characters for a float, 24 for a double.
+    static ApproximateText FormatRoundTripText(float in_value);
+    static ApproximateText FormatRoundTripText(double in_value);
+
     /// The text and a NUL in io_length bytes; io_length returns the text's whole length, also after a cut. No target:
     /// nothing posted. When the integral length does not fit before the NUL: 22003 INVALID, nothing written. When
     /// the text does not: its first io_length - 1 characters and 01S07 (ROUNDED_UP when in_negative, else DOWN).

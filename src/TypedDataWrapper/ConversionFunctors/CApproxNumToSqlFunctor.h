@@ -1,4 +1,4 @@
-// The functors of the C FLOAT and C DOUBLE parameter sources: text of 7 or 15 significant digits (an exponent form
+// The functors of the C FLOAT and C DOUBLE parameter sources: text that reads back as the value (an exponent form
 // never cut), the exact numbers from the 9- or 17-digit expansion, the integers and BIT tested on the untruncated value
 // (a lost fraction silent for the integers), REAL, FLOAT and DOUBLE, and the single-field intervals. A NaN passes no
 // range test: the integers and BIT refuse it with 22003 INVALID and the intervals with 22015 INVALID, writing nothing.
@@ -31,15 +31,16 @@ constexpr bool IsCApproximateType(TDWType in_type)
 /// The value type of a floating source.
 template <TDWType C> using CApproximateType = std::conditional_t<TDW_C_FLOAT == C, float, double>;
 
-/// A floating value to the character types: its text (ApproxNumTypesConversion::FormatText) within the SQL length
-/// capped at 24 characters for DOUBLE and 14 for FLOAT (the longest texts), times the code unit when wide. Integral
+/// A floating value to the character types: its round-trip text (ApproxNumTypesConversion::FormatRoundTripText) within
+/// the SQL length capped at 24 characters for DOUBLE and 16 for FLOAT (the longest texts), times the code unit when
+/// wide. Integral
 /// digits, special words and exponent forms that do not fit post 22003 INVALID and write nothing; cut fraction digits
 /// post 01S07 by sign. The narrow form reports the whole text's length after a cut, the wide form the bytes written.
 template <TDWType C, TDWType S>
 requires(IsCApproximateType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C, S>
 {
     explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
-        : encoding(in_context.GetTargetEncoding()), limit(CappedTextLimit(in_context, S, TDW_C_FLOAT == C ? 14 : 24))
+        : encoding(in_context.GetTargetEncoding()), limit(CappedTextLimit(in_context, S, TDW_C_FLOAT == C ? 16 : 24))
     {
     }
 
@@ -50,7 +51,7 @@ requires(IsCApproximateType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C,
     {
         io_length = static_cast<long>(limit);
         const CApproximateType<C> value = Impl::ReadSqlFloating<CApproximateType<C>>(in_source);
-        const ApproximateText text = ApproxNumTypesConversion::FormatText(value);
+        const ApproximateText text = ApproxNumTypesConversion::FormatRoundTripText(value);
         if constexpr (IsWideCharacterSqlType(S))
             ApproxNumTypesConversion::FitParameterWideText(text, value < 0, io_target, io_length, encoding,
                                                            in_listener);

@@ -1,8 +1,8 @@
-// The functors of the approximate sources (REAL, FLOAT, DOUBLE): the C integers and BIT with exact range tests on the
-// untruncated value in the source's own precision, FLOAT and DOUBLE, the NUMERIC structure, text and wide text, the
-// binary images and the intervals. The bulk converters call them once per row, with a null target when no data
-// buffer is bound: every cell still tests and posts, and the text cells report the length the text needs. A NaN,
-// which passes no range test, is refused where a number is needed: 22003 INVALID for the integers and BIT, 22015
+// The functors of the approximate sources (REAL, FLOAT, DOUBLE): the C integers with exact range tests on the whole
+// part and BIT on the untruncated value, in the source's own precision, FLOAT and DOUBLE, the NUMERIC structure, text
+// and wide text, the binary images and the intervals. The bulk converters call them once per row, with a null target
+// when no data buffer is bound: every cell still tests and posts, and the text cells report the length the text needs.
+// A NaN, which passes no range test, is refused where a number is needed: 22003 INVALID for the integers and BIT, 22015
 // INVALID for the intervals.
 #pragma once
 
@@ -76,10 +76,12 @@ template <typename F, typename I> constexpr bool BelowIntegerRange(F in_value)
 }
 } // namespace Impl
 
-/// A floating value to an integer (either direction): a NaN posts 22003 INVALID; a value above or below the range
-/// (tested before any truncation: 127.5 is above STINYINT) posts 22003 TOO_LARGE or TOO_SMALL; those leave the
-/// target. A value in range is stored truncated toward zero; with WarnsOfFraction a dropped fraction posts 01S07
-/// (ROUNDED_UP below zero, else DOWN).
+/// A floating value to an integer (either direction): a NaN posts 22003 INVALID; a value whose whole part is above or
+/// below the range posts 22003 TOO_LARGE or TOO_SMALL; those leave the target. A value in range is stored truncated
+/// toward zero. With WarnsOfFraction (values read) the whole part is what must fit, as ODBC converts approximate
+/// numbers: 127.5 is STINYINT 127 and -0.5 is UTINYINT 0, and the dropped fraction posts 01S07 (ROUNDED_UP below
+/// zero, else DOWN). Without it (the parameters) the untruncated value must fit (127.5 is above STINYINT) and a lost
+/// fraction is silent.
 template <typename F, typename I, bool WarnsOfFraction = true> struct FloatToIntegerFunctor
 {
     void operator()(const void* in_source, long, void* io_target, long& io_length,
@@ -89,13 +91,15 @@ template <typename F, typename I, bool WarnsOfFraction = true> struct FloatToInt
         const F value = Impl::ReadSqlFloating<F>(in_source);
         if (value != value)
             return FunctorResults::PostInvalidNumericOutOfRange(in_listener);
-        if (Impl::AboveIntegerRange<F, I>(value))
+        // The whole part of a floating value is itself exact.
+        const F tested = WarnsOfFraction ? std::trunc(value) : value;
+        if (Impl::AboveIntegerRange<F, I>(tested))
             return FunctorResults::PostNumericOutOfRange(false, in_listener);
-        if (Impl::BelowIntegerRange<F, I>(value))
+        if (Impl::BelowIntegerRange<F, I>(tested))
             return FunctorResults::PostNumericOutOfRange(true, in_listener);
         if constexpr (WarnsOfFraction)
         {
-            if (F(0) != value - std::floor(value))
+            if (tested != value)
                 FunctorResults::PostFractionalTruncation(value < 0, in_listener);
         }
         if (!io_target)

@@ -10,9 +10,9 @@ namespace Ovrin
 {
 namespace Support
 {
-/// The source must be approximate and the target an integer (assertion exception). The untruncated value is tested
-/// exactly against the target's range: a NaN is 22003 INVALID, a value above the maximum (2^31 for SINTEGER, plus
-/// infinity) TOO_LARGE, below the minimum (-0.5 for an unsigned target, minus infinity) TOO_SMALL, the target left
+/// The source must be approximate and the target an integer (assertion exception). The whole part is tested exactly
+/// against the target's range: a NaN is 22003 INVALID, a whole part above the maximum (2^31 for SINTEGER, plus
+/// infinity) TOO_LARGE, below the minimum (-1 for an unsigned target, minus infinity) TOO_SMALL, the target left
 /// unwritten. A value with a fraction is stored truncated toward zero with 01S07 (ROUNDED_UP below zero, else
 /// ROUNDED_DOWN). The converted length is the target's width.
 template <typename S, typename T> class ApproxNumToNumCvt final : public SqlToSqlCvt<ApproxNumToNumCvt<S, T>>

@@ -24,6 +24,8 @@
 
 #include <sqlext.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -294,6 +296,62 @@ TEST_F(CharBacked, ChangedValuesRebuildTheirText)
         const std::string rebuilt = ToNarrow(holder, 64, truncated, length);
         EXPECT_EQ(36u, rebuilt.size());
         EXPECT_EQ(36, length);
+    }
+}
+
+// The rebuilt text of a floating value (what a parameter sends) reads back as the same bits: significant digits below
+// 0.1 rather than 17 places, the sign of zero, and a single's text that reads back as the single (a real) and as its
+// exact value (a double precision).
+TEST_F(CharBacked, FloatingTextReadsBackExactly)
+{
+    const struct
+    {
+        double value;
+        const char* expected;
+    } doubles[] = {
+        {8.8541878128e-12, "8.8541878128e-012"},        // was 0.0000000000088541878, another double
+        {9.87654321e-17, "9.87654321e-017"},            // was 0.0000000000000001
+        {0.026038914802294255, "0.026038914802294255"}, // was 0.02603891480229426
+        {-0.0, "-0"},                                   // was 0
+        {0.1, "0.1"},
+        {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+        {4.9406564584124654e-324, "5e-324"},
+    };
+    bool truncated = false;
+    std::int64_t length = 0;
+    AutoPtr<SqlTypeMetadata> doubleType = Metadata(SQL_DOUBLE);
+    for (const auto& c : doubles)
+    {
+        DSCharDoubleType holder(*doubleType);
+        *reinterpret_cast<double*>(holder.GetBuffer()) = c.value;
+        const std::string text = ToNarrow(holder, 64, truncated, length);
+        EXPECT_EQ(c.expected, text) << c.value;
+        const double back = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(0, std::memcmp(&back, &c.value, sizeof back)) << text;
+    }
+    const struct
+    {
+        float value;
+        const char* expected;
+    } singles[] = {
+        {0.1f, "0.10000000149011612"},               // was 0.100000001: 0.1 as a real, not as a double precision
+        {1.23456789e-9f, "1.2345678923608716e-009"}, // was 1e-09, another single
+        {1.2345678e-5f, "1.2345678442216013e-005"},  // was 1.2345678e-05, another double precision
+        {-0.0f, "-0"},
+        {-3.4028234663852886e38f, "-3.4028234663852886e+038"},
+    };
+    AutoPtr<SqlTypeMetadata> realType = Metadata(SQL_REAL);
+    for (const auto& c : singles)
+    {
+        DSCharRealType holder(*realType);
+        *reinterpret_cast<float*>(holder.GetBuffer()) = c.value;
+        const std::string text = ToNarrow(holder, 64, truncated, length);
+        EXPECT_EQ(c.expected, text) << c.value;
+        const float single = std::strtof(text.c_str(), nullptr);
+        const double widened = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(0, std::memcmp(&single, &c.value, sizeof single)) << text;
+        EXPECT_EQ(static_cast<double>(c.value), widened) << text;
+        EXPECT_EQ(std::signbit(c.value), std::signbit(widened)) << text;
     }
 }
 

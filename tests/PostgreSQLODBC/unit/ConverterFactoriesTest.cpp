@@ -290,7 +290,7 @@ TEST_F(ConverterFactories, NumericSpecialTextsToFloating)
 }
 
 // C DOUBLE and C FLOAT parameters into a numeric holder: NaN and the infinities become the server's words as the
-// holder's text; a number goes through the tables, also right after a special value (whose text is no number).
+// holder's text, carried by its typed value; a number goes through the tables, also right after a special value.
 TEST_F(ConverterFactories, FloatingSpecialValuesToNumericText)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -336,6 +336,12 @@ TEST_F(ConverterFactories, FloatingSpecialValuesToNumericText)
                 continue;
             holder.RefreshCharBuffer();
             EXPECT_EQ(c.text, std::string(holder.GetCharBuffer(), holder.GetCharBufferLength()));
+            // A value sent at execution travels as the bytes of its typed value (the ODBC layer keeps the converted
+            // value) into the holder the driver reads: the same text, a special value's word too.
+            VUDCharExactNumericType copy(*metadata);
+            std::memcpy(copy.GetBuffer(), holder.GetBuffer(), holder.GetLength());
+            copy.RefreshCharBuffer();
+            EXPECT_EQ(c.text, std::string(copy.GetCharBuffer(), copy.GetCharBufferLength()));
         }
     }
 }

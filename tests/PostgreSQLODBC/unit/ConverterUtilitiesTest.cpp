@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -89,6 +90,16 @@ TEST_F(ServerTextParsing, Dates)
         {"2024-02-2 ", "InvalidDateValue [2024-02-2 ]"},   // a blank in the day
         {"+024-02-29", "InvalidDateValue [+024-02-29]"},   // a sign is no digit
         {"\xd9\xa1\xd9\xa2-02-29", "InvalidDateValue [\xd9\xa1\xd9\xa2-02-29]"}, // other scripts' digits are not
+        // Years after 9999 are written in full, the other fields moved on: values up to what the structure holds.
+        {"10000-01-01", "10000 1 1"},
+        {"12345-06-07 BC", "-12345 6 7"},
+        {"32767-12-31", "32767 12 31"},                             // the largest year of SQL_DATE_STRUCT
+        {"32768-01-01", "DatetimeFieldOverflow [32768-01-01]"},     // 22008: the year does not fit
+        {"5874897-12-31", "DatetimeFieldOverflow [5874897-12-31]"}, // the server's last date
+        {"99999999999999999999-01-01", "DatetimeFieldOverflow [99999999999999999999-01-01]"}, // no wrap-around
+        {"10000-1-01", "InvalidDateFormat [10000-1-01]"}, // the month's '-' three places on
+        {"10000-0a-01", "InvalidDateValue [10000-0a-01]"},
+        {"20240229", "InvalidDateFormat [20240229]"}, // digits alone
     };
     for (const TextCase& c : cases)
     {
@@ -104,7 +115,7 @@ TEST_F(ServerTextParsing, Dates)
 
         TDWDate quiet;
         VUDConverterUtilities::ConvertStringToDate(copy.get(), text.size(), quiet, false);
-        if (outcome.rfind("Invalid", 0) == 0)
+        if (std::isalpha(static_cast<unsigned char>(outcome[0])))
             EXPECT_EQ("32767 65535 65535", DateText(quiet));
         else
             EXPECT_EQ(outcome, DateText(quiet));
@@ -157,6 +168,17 @@ TEST_F(ServerTextParsing, Timestamps)
         {"2024-02-29 13:45:07.1a", "InvalidTimestampValue [13:45:07.1a]"},     // a non-digit in the fraction
         {"2024-02-29 13:45:07+05:3", "InvalidTimestampValue [13:45:07+05:3]"}, // no zone shape: '+' at 19
         {"2024-02-29 13:45:07+0530", "InvalidTimestampValue [13:45:07+0530]"}, // nor this one
+        // Years after 9999: every position after the year moves on.
+        {"10000-01-01 12:00:00", "10000 1 1 12:0:0 0"},
+        {"12345-01-01 00:00:00+00", "12345 1 1 0:0:0 0"},
+        {"10000-01-01 12:00:00.123456789", "10000 1 1 12:0:0 123456789"}, // nine fraction digits, 30 bytes
+        {"10000-01-01 ", "10000 1 1 0:0:0 0"},
+        {"32767-12-31 23:59:59.999999+05:30", "32767 12 31 23:59:59 999999000"},
+        {"32768-01-01 00:00:00", "DatetimeFieldOverflow [32768-01-01 00:00:00]"},                 // 22008
+        {"294276-12-31 23:59:59.999999", "DatetimeFieldOverflow [294276-12-31 23:59:59.999999]"}, // the last one
+        {"10000-01-01T12:00:00", "InvalidTimestampFormat [T12:00:00]"},
+        {"10000-01-01 1a:00:00", "InvalidTimestampValue [1a:00:00]"},
+        {"10000-01-01 12:00:00.1234567890", "InvalidTimestampFormat [12:00:00.1234567890]"},
     };
     for (const TextCase& c : cases)
     {
@@ -172,7 +194,7 @@ TEST_F(ServerTextParsing, Timestamps)
 
         TDWTimestamp quiet;
         VUDConverterUtilities::ConvertStringToTimestamp(copy.get(), text.size(), quiet, false);
-        if (outcome.rfind("Invalid", 0) == 0)
+        if (std::isalpha(static_cast<unsigned char>(outcome[0])))
             EXPECT_EQ("32767 65535 65535 65535:65535:65535 4294967295", TimestampText(quiet));
         else
             EXPECT_EQ(outcome, TimestampText(quiet));

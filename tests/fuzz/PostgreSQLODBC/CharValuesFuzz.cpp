@@ -141,12 +141,14 @@ bool IsRefusal(unsigned in_kind, const std::exception& in_error)
     case 8:
         return IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedOverflow") ||
                IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedUnderflow");
-    case 9:
+    case 9: // a year beyond 32767 overflows the date structure
         return IsError<SupportException>(in_error, "InvalidDateFormat") ||
-               IsError<SupportException>(in_error, "InvalidDateValue");
+               IsError<SupportException>(in_error, "InvalidDateValue") ||
+               IsError<SupportException>(in_error, "DatetimeFieldOverflow");
     case 10:
         return IsError<SupportException>(in_error, "InvalidTimestampFormat") ||
-               IsError<SupportException>(in_error, "InvalidTimestampValue");
+               IsError<SupportException>(in_error, "InvalidTimestampValue") ||
+               IsError<SupportException>(in_error, "DatetimeFieldOverflow");
     default:
         return false;
     }

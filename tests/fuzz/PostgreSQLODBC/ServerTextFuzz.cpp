@@ -35,16 +35,19 @@ std::unique_ptr<char[]> ExactCopy(const std::uint8_t* in_data, std::size_t in_si
     return copy;
 }
 
+/// The date's errors, a year beyond the structure's (22008) among them.
 bool IsDateError(const std::exception& in_error)
 {
     return OvrinFuzz::IsError<SupportException>(in_error, "InvalidDateFormat") ||
-           OvrinFuzz::IsError<SupportException>(in_error, "InvalidDateValue");
+           OvrinFuzz::IsError<SupportException>(in_error, "InvalidDateValue") ||
+           OvrinFuzz::IsError<SupportException>(in_error, "DatetimeFieldOverflow");
 }
 
 bool IsTimestampError(const std::exception& in_error)
 {
     return OvrinFuzz::IsError<SupportException>(in_error, "InvalidTimestampFormat") ||
-           OvrinFuzz::IsError<SupportException>(in_error, "InvalidTimestampValue");
+           OvrinFuzz::IsError<SupportException>(in_error, "InvalidTimestampValue") ||
+           OvrinFuzz::IsError<SupportException>(in_error, "DatetimeFieldOverflow");
 }
 
 void Dates(const std::uint8_t* in_data, std::size_t in_size)
@@ -65,8 +68,8 @@ void Dates(const std::uint8_t* in_data, std::size_t in_size)
     VUDConverterUtilities::ConvertStringToDate(text.get(), in_size, quiet, false);
     if (parsed)
     {
-        Require(value.Year >= -9999 && value.Year <= 9999 && value.Month <= 99 && value.Day <= 99,
-                "date fields have their digit widths");
+        Require(value.Year >= -32767 && value.Month <= 99 && value.Day <= 99,
+                "date fields have their digit widths, the year the structure's range");
         Require(quiet.Year == value.Year && quiet.Month == value.Month && quiet.Day == value.Day, "both forms agree");
     }
     else
@@ -93,9 +96,9 @@ void Timestamps(const std::uint8_t* in_data, std::size_t in_size)
     VUDConverterUtilities::ConvertStringToTimestamp(text.get(), in_size, quiet, false);
     if (parsed)
     {
-        Require(value.Year >= -9999 && value.Year <= 9999 && value.Month <= 99 && value.Day <= 99 && value.Hour <= 99 &&
+        Require(value.Year >= -32767 && value.Month <= 99 && value.Day <= 99 && value.Hour <= 99 &&
                     value.Minute <= 99 && value.Second <= 99 && value.Fraction < 1000000000,
-                "timestamp fields have their digit widths");
+                "timestamp fields have their digit widths, the year the structure's range");
         Require(0 == std::memcmp(&quiet, &value, sizeof(value)), "both forms agree");
     }
     else

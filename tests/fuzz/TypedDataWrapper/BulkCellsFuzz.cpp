@@ -130,7 +130,7 @@ private:
 
 /// The failures of the driver's text parse, each a refused row's error (SQLGetData's read raises them): an integer
 /// beyond its type or a '-' before an unsigned one; a numeric or money text that is no number; a text that is no date,
-/// time, timestamp or GUID.
+/// time, timestamp or GUID, or a date or timestamp of a year beyond its structure's.
 bool ExpectedOfText(const std::exception& in_error)
 {
     using Ovrin::Support::NumberConversionOutOfRangeException;
@@ -145,7 +145,8 @@ bool ExpectedOfText(const std::exception& in_error)
            OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimeValue") ||
            OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimestampFormat") ||
            OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimestampValue") ||
-           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidGuidValue");
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidGuidValue") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "DatetimeFieldOverflow");
 }
 
 class CountingListener : public IBulkConversionListener

@@ -31,7 +31,7 @@ void DSCharDoubleType::InitializeCharBuffer()
 {
     char* text = OwnedCharBuffer(26);
     m_charBufferLength =
-        static_cast<std::uint32_t>(Support::NumberConverter::ConvertDouble64ToCharArray(m_value, text, 26));
+        static_cast<std::uint32_t>(Support::NumberConverter::ConvertDouble64ToRoundTripCharArray(m_value, text, 26));
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -18,6 +18,7 @@ public:
     /// The typed value, parsed first when the text is newer (strict: a bad text throws and changes nothing).
     unsigned char* GetBuffer() override;
 
+    /// The text that reads back as the value (NumberConverter's round-trip text).
     void InitializeCharBuffer() override;
 
 protected:

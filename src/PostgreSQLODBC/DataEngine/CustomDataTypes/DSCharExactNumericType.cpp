@@ -73,6 +73,16 @@ void DSCharExactNumericType::ReadParameterText()
     m_value = VUDNumericWord::NONE == word ? value : ExactNumericWords::WordValue(word);
 }
 
+void DSCharExactNumericType::SetSpecialValue(double in_value)
+{
+    m_value = ExactNumericWords::WordValue(in_value != in_value ? VUDNumericWord::NOT_A_NUMBER
+                                           : in_value > 0       ? VUDNumericWord::POSITIVE_INFINITY
+                                                                : VUDNumericWord::NEGATIVE_INFINITY);
+    // The value is newer than any text: the text is rebuilt before it is read.
+    m_isCharBufferChanged = false;
+    m_isValueAccessed = true;
+}
+
 void DSCharExactNumericType::InitializeCharBuffer()
 {
     ReleaseCharBuffer();

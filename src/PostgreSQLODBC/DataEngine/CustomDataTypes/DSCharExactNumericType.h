@@ -23,6 +23,10 @@ public:
 
     void InitializeCharBuffer() override;
 
+    /// Holds NaN, or an infinity of the value's sign, as the typed value, whose rebuilt text is the server's word: it
+    /// travels wherever the typed value is copied (a value sent at execution), as a parameter text's word does.
+    void SetSpecialValue(double in_value);
+
 protected:
     /// The parameter text into the typed value, a word included; a refused text throws and changes nothing.
     void ReadParameterText();

@@ -29,9 +29,11 @@ unsigned char* DSCharRealType::GetBuffer()
 
 void DSCharRealType::InitializeCharBuffer()
 {
+    // The text of the single widened: the server reads it back as this single into a real and as its exact value
+    // into a double precision, whichever type it gave the parameter.
     char* text = OwnedCharBuffer(25);
-    m_charBufferLength =
-        static_cast<std::uint32_t>(Support::NumberConverter::ConvertDouble32ToCharArray(m_value, text, 25));
+    m_charBufferLength = static_cast<std::uint32_t>(
+        Support::NumberConverter::ConvertDouble64ToRoundTripCharArray(static_cast<double>(m_value), text, 25));
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -19,6 +19,8 @@ public:
     /// parameter text is checked by VUDParameterText::ReadReal).
     unsigned char* GetBuffer() override;
 
+    /// The text that reads back as the value, as a real and as a double precision alike (the round-trip text of the
+    /// value widened to double).
     void InitializeCharBuffer() override;
 
 private:

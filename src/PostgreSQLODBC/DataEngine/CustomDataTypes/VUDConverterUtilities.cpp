@@ -51,15 +51,32 @@ inline bool TwoDigits(const char* in_text, unsigned& out_value)
     return true;
 }
 
-/// Year, month and day at positions 0-3, 5-6 and 8-9 (the text holds at least 10 bytes).
-inline bool DateFields(const char* in_text, unsigned& out_year, unsigned& out_month, unsigned& out_day)
+/// The digits of a year field: four, or every digit from the fifth byte on (the server writes a year after 9999 in
+/// full, 12345-06-07); the fields after it move by as many places.
+inline unsigned long YearWidth(const char* in_text, unsigned long in_length)
 {
-    unsigned high = 0;
-    unsigned low = 0;
-    if (!TwoDigits(in_text, high) || !TwoDigits(in_text + 2, low))
-        return false;
-    out_year = high * 100 + low;
-    return TwoDigits(in_text + 5, out_month) && TwoDigits(in_text + 8, out_day);
+    unsigned long width = 4;
+    while (width < in_length && IsDigit(in_text[width]))
+        ++width;
+    return width;
+}
+
+/// Year, month and day at positions 0 to in_width - 1, in_width + 1 and in_width + 4 (the text holds at least
+/// in_width + 6 bytes); false when a field holds a non-digit. A year beyond a date structure's (32767) sets
+/// out_overflow.
+inline bool DateFields(const char* in_text, unsigned long in_width, unsigned& out_year, unsigned& out_month,
+                       unsigned& out_day, bool& out_overflow)
+{
+    unsigned long year = 0;
+    for (unsigned long i = 0; i < in_width; ++i)
+    {
+        if (!IsDigit(in_text[i]))
+            return false;
+        year = std::min<unsigned long>(year * 10 + Digit(in_text[i]), INT16_MAX + 1ul);
+    }
+    out_overflow = year > INT16_MAX;
+    out_year = static_cast<unsigned>(year);
+    return TwoDigits(in_text + in_width + 1, out_month) && TwoDigits(in_text + in_width + 4, out_day);
 }
 
 /// Throws the support error with the bytes as its one parameter (UTF-8, as the service sends them).
@@ -123,6 +140,7 @@ struct TimestampFailure
 bool ParseTimestamp(const char* in_text, unsigned long in_length, TDWTimestamp& out_value,
                     TimestampFailure& out_failure)
 {
+    using Support::SI_ERR_DATETIME_FIELD_OVERFLOW;
     using Support::SI_ERR_INVALID_TIMESTAMP_FORMAT;
     using Support::SI_ERR_INVALID_TIMESTAMP_VALUE;
     if (nullptr == in_text || in_length < 7)
@@ -135,7 +153,10 @@ bool ParseTimestamp(const char* in_text, unsigned long in_length, TDWTimestamp& 
     if (isBC)
         length -= 3;
     length = WithoutZone(in_text, length);
-    if ('-' != in_text[4] || length < 10 || '-' != in_text[7])
+    // Every position after the year moves by the year's digits beyond four.
+    const unsigned long width = YearWidth(in_text, length);
+    const unsigned long shift = width - 4;
+    if (width >= length || '-' != in_text[width] || length < 10 + shift || '-' != in_text[7 + shift])
     {
         out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 0, length};
         return false;
@@ -143,50 +164,58 @@ bool ParseTimestamp(const char* in_text, unsigned long in_length, TDWTimestamp& 
     unsigned year = 0;
     unsigned month = 0;
     unsigned day = 0;
-    if (!DateFields(in_text, year, month, day))
+    bool overflow = false;
+    if (!DateFields(in_text, width, year, month, day, overflow))
     {
         out_failure = {SI_ERR_INVALID_TIMESTAMP_VALUE, 0, length};
         return false;
     }
-    if (10 == length)
+    if (10 + shift == length)
     {
         out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 0, 0};
         return false;
     }
-    if (' ' != in_text[10])
+    const char* time = in_text + shift; // the time's positions as after a four-digit year
+    const unsigned long timeLength = length - shift;
+    if (' ' != time[10])
     {
-        out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 10, length - 10};
+        out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 10 + shift, timeLength - 10};
         return false;
     }
     unsigned hour = 0;
     unsigned minute = 0;
     unsigned second = 0;
     std::uint32_t fraction = 0;
-    if (length > 11)
+    if (timeLength > 11)
     {
-        if (length < 19 || length > 29 || ':' != in_text[13] || ':' != in_text[16])
+        if (timeLength < 19 || timeLength > 29 || ':' != time[13] || ':' != time[16])
         {
-            out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 11, length - 11};
+            out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 11 + shift, timeLength - 11};
             return false;
         }
-        bool valid =
-            TwoDigits(in_text + 11, hour) && TwoDigits(in_text + 14, minute) && TwoDigits(in_text + 17, second);
-        if (valid && length > 19)
+        bool valid = TwoDigits(time + 11, hour) && TwoDigits(time + 14, minute) && TwoDigits(time + 17, second);
+        if (valid && timeLength > 19)
         {
-            valid = '.' == in_text[19] && length > 20;
-            for (unsigned long i = 20; valid && i < length; ++i)
+            valid = '.' == time[19] && timeLength > 20;
+            for (unsigned long i = 20; valid && i < timeLength; ++i)
             {
-                valid = IsDigit(in_text[i]);
-                fraction = fraction * 10 + Digit(in_text[i]);
+                valid = IsDigit(time[i]);
+                fraction = fraction * 10 + Digit(time[i]);
             }
             if (valid)
-                fraction *= FRACTION_SCALE[29 - length];
+                fraction *= FRACTION_SCALE[29 - timeLength];
         }
         if (!valid)
         {
-            out_failure = {SI_ERR_INVALID_TIMESTAMP_VALUE, 11, length - 11};
+            out_failure = {SI_ERR_INVALID_TIMESTAMP_VALUE, 11 + shift, timeLength - 11};
             return false;
         }
+    }
+    if (overflow)
+    {
+        // A year the timestamp structure cannot hold: the whole text, as the server wrote it.
+        out_failure = {SI_ERR_DATETIME_FIELD_OVERFLOW, 0, in_length};
+        return false;
     }
     const std::int16_t signedYear = static_cast<std::int16_t>(year);
     out_value.Year = isBC ? static_cast<std::int16_t>(-signedYear) : signedYear;
@@ -208,14 +237,20 @@ void VUDConverterUtilities::ConvertStringToDate(const char* in_text, unsigned lo
     // such a text is a value error, not a format error.
     const bool minusYear =
         nullptr != in_text && in_length >= 11 && '-' == in_text[0] && '-' == in_text[5] && '-' == in_text[8];
+    const unsigned long width = nullptr != in_text && in_length >= 10 ? YearWidth(in_text, in_length) : 4;
     if (minusYear)
         error = Support::SI_ERR_INVALID_DATE_VALUE;
-    else if (nullptr != in_text && in_length >= 10 && '-' == in_text[4] && '-' == in_text[7])
+    else if (nullptr != in_text && in_length >= width + 6 && '-' == in_text[width] && '-' == in_text[width + 3])
     {
         unsigned year = 0;
         unsigned month = 0;
         unsigned day = 0;
-        if (DateFields(in_text, year, month, day))
+        bool overflow = false;
+        if (!DateFields(in_text, width, year, month, day, overflow))
+            error = Support::SI_ERR_INVALID_DATE_VALUE;
+        else if (overflow)
+            error = Support::SI_ERR_DATETIME_FIELD_OVERFLOW; // a year the date structure cannot hold
+        else
         {
             const std::int16_t signedYear = static_cast<std::int16_t>(year);
             const bool isBC = 'B' == in_text[in_length - 2] && 'C' == in_text[in_length - 1];
@@ -224,7 +259,6 @@ void VUDConverterUtilities::ConvertStringToDate(const char* in_text, unsigned lo
             out_value.Day = static_cast<std::uint16_t>(day);
             return;
         }
-        error = Support::SI_ERR_INVALID_DATE_VALUE;
     }
     if (in_throwOnError)
         ThrowTextError(error, in_text, in_length);

@@ -23,15 +23,18 @@ class VUDConverterUtilities
 public:
     VUDConverterUtilities() = delete;
 
-    /// YYYY-MM-DD followed by anything; a text ending in "BC" negates the year. Fields are not range-checked.
-    /// Null or shorter than 10 bytes, or no '-' at 4 and 7: InvalidDateFormat; a non-digit field: InvalidDateValue.
+    /// YYYY-MM-DD followed by anything, the year of four digits or more (12345-06-07, the fields after it moved on);
+    /// a text ending in "BC" negates the year. Fields are not range-checked. Null or shorter than 10 bytes, or no '-'
+    /// after the year and 3 bytes on: InvalidDateFormat; a non-digit field: InvalidDateValue; a year above 32767,
+    /// which the date structure cannot hold: DatetimeFieldOverflow (22008).
     static void ConvertStringToDate(const char* in_text, unsigned long in_length, Support::TDWDate& out_value,
                                     bool in_throwOnError);
 
-    /// YYYY-MM-DD followed by one blank (midnight) or by " hh:mm:ss" and an optional fraction of one to nine digits,
-    /// then an optional zone offset (+hh, +hh:mm or +hh:mm:ss, either sign; dropped, the time is not adjusted) and an
-    /// optional " BC". Fields are not range-checked. InvalidTimestampFormat for the shape, InvalidTimestampValue for
-    /// a non-digit field or fraction.
+    /// YYYY-MM-DD (a year of four digits or more, as in the date) followed by one blank (midnight) or by " hh:mm:ss"
+    /// and an optional fraction of one to nine digits, then an optional zone offset (+hh, +hh:mm or +hh:mm:ss, either
+    /// sign; dropped, the time is not adjusted) and an optional " BC". Fields are not range-checked.
+    /// InvalidTimestampFormat for the shape, InvalidTimestampValue for a non-digit field or fraction,
+    /// DatetimeFieldOverflow (22008) for a year above 32767.
     static void ConvertStringToTimestamp(const char* in_text, unsigned long in_length, Support::TDWTimestamp& out_value,
                                          bool in_throwOnError);
 

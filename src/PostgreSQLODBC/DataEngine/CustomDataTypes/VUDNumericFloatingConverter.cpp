@@ -2,6 +2,8 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
+#include "Support/Assertions.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlData.h"
 
@@ -106,23 +108,12 @@ ConversionResult* VUDFloatingToNumericConverter::Convert(Support::SqlCData& in_s
         std::memcpy(&single, in_source.GetBufferAtOffset(), sizeof single);
         value = single;
     }
-    DSCharBaseDataType& holder = DSCharBaseDataType::Of(io_target, m_holder);
-    const std::string_view text = VUDNumericSpecials::TextOf(value);
-    if (text.empty())
-    {
-        // The special text of an earlier value is no number: dropped, so that the standard converter's access to the
-        // typed value does not parse it.
-        if (m_holdsSpecialText)
-            holder.AttachCharBuffer(nullptr, 0);
-        m_holdsSpecialText = false;
+    if (!std::isnan(value) && !std::isinf(value))
         return m_standard->Convert(in_source, io_target);
-    }
-    char* owned = new char[text.size() + 1];
-    std::memcpy(owned, text.data(), text.size());
-    owned[text.size()] = '\0';
-    holder.AdoptCharBuffer(owned, static_cast<std::uint32_t>(text.size()), text.size() + 1);
-    holder.SetNull(false);
-    m_holdsSpecialText = true;
+    DSCharExactNumericType* holder = m_holder(&io_target);
+    OVRIN_ASSERT(holder != nullptr);
+    holder->SetSpecialValue(value);
+    holder->SetNull(false);
     return nullptr;
 }
 } // namespace PostgreSQLODBC

@@ -17,6 +17,7 @@ namespace Ovrin
 namespace PostgreSQLODBC
 {
 class DSCharBaseDataType;
+class DSCharExactNumericType;
 
 namespace VUDNumericSpecials
 {
@@ -47,8 +48,9 @@ private:
 };
 
 /// A C FLOAT or C DOUBLE parameter to a NUMERIC or DECIMAL value held as text: a NaN or an infinity becomes the
-/// holder's text in the server's words, which the server reads as that value; every other value, NULL included, goes
-/// to the standard converter. The target must be a DSCharBaseDataType (else the assertion exception).
+/// holder's special value (DSCharExactNumericType::SetSpecialValue), whose text is the server's word for it, which
+/// the server reads as that value; every other value, NULL included, goes to the standard converter. The target must
+/// be a DSCharExactNumericType (else the assertion exception).
 class VUDFloatingToNumericConverter final : public Support::ICToSqlConverter
 {
 public:
@@ -61,8 +63,7 @@ public:
 private:
     Support::AutoPtr<Support::ICToSqlConverter> m_standard;
     bool m_double;
-    bool m_holdsSpecialText = false; // the holder's text is the special text of the last value
-    Support::CachedDowncast<DSCharBaseDataType> m_holder;
+    Support::CachedDowncast<DSCharExactNumericType> m_holder;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

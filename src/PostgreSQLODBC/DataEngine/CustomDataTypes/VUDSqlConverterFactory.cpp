@@ -3,6 +3,7 @@
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharConverter.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDGuidBinaryConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDIntervalParameterText.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
@@ -66,7 +67,7 @@ bool IsNumericFloatingPair(const Support::SqlData& in_value, const SqlCTypeMetad
     const Support::TDWType cType = in_cType.GetTDWType();
     return (Support::TDW_SQL_NUMERIC == sqlType || Support::TDW_SQL_DECIMAL == sqlType) &&
            (Support::TDW_C_FLOAT == cType || Support::TDW_C_DOUBLE == cType) &&
-           nullptr != dynamic_cast<const DSCharBaseDataType*>(&in_value);
+           nullptr != dynamic_cast<const DSCharExactNumericType*>(&in_value);
 }
 } // namespace
 
