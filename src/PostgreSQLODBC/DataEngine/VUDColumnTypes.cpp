@@ -39,6 +39,7 @@ static_assert(std::size(COLUMN_TYPES) == 102, "25 types of their own rule and 77
 
 constexpr VUDColumnTypeRow UNKNOWN_TYPE = {0, "unknown", VUDColumnRule::RULE_UNKNOWN, 0};
 constexpr Oid TIMESTAMPTZ_OID = 1184;
+constexpr Oid INTERVAL_OID = 1186;
 
 /// The row's type name, made once per row as a constant that the descriptions share.
 const Support::ovrin_wstring& TypeName(const VUDColumnTypeRow& in_row)
@@ -197,6 +198,13 @@ const VUDColumnTypeRow& Find(Oid in_oid)
     const VUDColumnTypeRow* row = std::lower_bound(
         Begin(), End(), in_oid, [](const VUDColumnTypeRow& in_row, Oid in_key) { return in_row.oid < in_key; });
     return row != End() && row->oid == in_oid ? *row : UNKNOWN_TYPE;
+}
+
+bool IsIntervalColumn(const SqlTypeMetadata& in_metadata)
+{
+    const VUDColumnTypeRow& row = Find(INTERVAL_OID);
+    return in_metadata.GetDataSourceType() == static_cast<std::int16_t>(INTERVAL_OID) &&
+           in_metadata.IsAnyCharacterType() && in_metadata.GetTypeName() == TypeName(row);
 }
 
 bool IsSizedByValues(Oid in_oid, std::int32_t in_typmod)

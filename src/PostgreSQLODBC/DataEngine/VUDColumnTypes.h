@@ -103,6 +103,10 @@ struct Description
 Description Describe(Support::SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_typmod,
                      const VUDSettings& in_settings, bool in_odbc3, const NumericDigits& in_numericDigits);
 
+/// Whether the description is that of a result column of the service's interval type (character data named
+/// "interval" of data-source type 1186; a user type whose OID only shares its low 16 bits is "unknown").
+bool IsIntervalColumn(const Support::SqlTypeMetadata& in_metadata);
+
 /// Character metadata (unsigned, attached buffer) for a column of the OID and length: CHAR for "char" and bpchar,
 /// VARCHAR otherwise; long when the length exceeds MaxVarchar; wide under UseUnicode.
 Support::AutoPtr<Support::SqlTypeMetadata> CreateCharacterMetaData(Support::SqlTypeMetadataFactory& in_factory,

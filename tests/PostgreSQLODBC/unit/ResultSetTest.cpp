@@ -559,9 +559,11 @@ namespace result_set_test
 // service can send where rows stream (kind 0); a declared numeric(10,2) keeps its declaration.
 TEST_F(VUDResultSets, UnconstrainedNumericsAreSizedByTheirValues)
 {
-    std::vector<std::vector<const char*>> rows = {
-        {"1.5", "1.50"}, {"1267650600228229401496703205376.0000000000000000", "2.00"}, {nullptr, nullptr},
-        {"-0.33333333333333333333", "-3.00"}, {"NaN", "NaN"}};
+    std::vector<std::vector<const char*>> rows = {{"1.5", "1.50"},
+                                                  {"1267650600228229401496703205376.0000000000000000", "2.00"},
+                                                  {nullptr, nullptr},
+                                                  {"-0.33333333333333333333", "-3.00"},
+                                                  {"NaN", "NaN"}};
     Start([&rows](const std::string&) { return FakeRows({{"n", 1700}, {"d", 1700, 655366}}, rows); });
     struct Case
     {
