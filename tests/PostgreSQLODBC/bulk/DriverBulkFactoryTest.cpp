@@ -86,10 +86,14 @@ TEST_F(DriverBulkFactory, TheDefaultTablesRowsButAnIntervalColumnsIntoTheInterva
             const bool reads = c >= TDW_C_INTERVAL_DAY && c <= TDW_C_INTERVAL_YEAR_TO_MONTH;
             AutoPtr<ISqlToCBulkConverter> own = row[c](connection, *text, *target);
             AutoPtr<ISqlToCBulkConverter> theirs = standard[c](connection, *text, *target);
-            EXPECT_EQ(typeid(*theirs), typeid(*own)) << s << " " << c << ": another character column";
             AutoPtr<ISqlToCBulkConverter> ofInterval = row[c](connection, *interval, *target);
             AutoPtr<ISqlToCBulkConverter> standardOfInterval = standard[c](connection, *interval, *target);
-            EXPECT_EQ(reads, typeid(*standardOfInterval) != typeid(*ofInterval)) << s << " " << c;
+            const ISqlToCBulkConverter& a = *own;
+            const ISqlToCBulkConverter& b = *theirs;
+            const ISqlToCBulkConverter& d = *ofInterval;
+            const ISqlToCBulkConverter& e = *standardOfInterval;
+            EXPECT_EQ(typeid(b), typeid(a)) << s << " " << c << ": another character column";
+            EXPECT_EQ(reads, typeid(e) != typeid(d)) << s << " " << c;
             intervalCells += reads ? 1 : 0;
         }
     }

@@ -15,6 +15,7 @@
 
 #include <sqlext.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -89,6 +90,8 @@ TEST(ServerInterval, EveryStyleReadsTheSameValue)
         {{-2147483648, 2147483647, -9223372036854775807}, "-178956970 years -8 mons +2147483647 days -2562047788:00:54.775807",
          "@ 178956970 years 8 mons -2147483647 days 2562047788 hours 54.775807 secs ago",
          "-178956970-8 +2147483647 -2562047788:00:54.775807", "P-178956970Y-8M2147483647DT-2562047788H-54.775807S"},
+        {{0, 0, INT64_MIN}, "-2562047788:00:54.775808", "@ 2562047788 hours 54.775808 secs ago",
+         "-2562047788:00:54.775808", "PT-2562047788H-54.775808S"},
         {{2147483647, -2147483648, 9223372036854775807}, "178956970 years 7 mons -2147483648 days +2562047788:00:54.775807",
          "@ 178956970 years 7 mons -2147483648 days 2562047788 hours 54.775807 secs",
          "+178956970-7 -2147483648 +2562047788:00:54.775807", "P178956970Y7M-2147483648DT2562047788H54.775807S"},
@@ -105,59 +108,21 @@ TEST(ServerInterval, EveryStyleReadsTheSameValue)
 // Texts the service never writes for an interval are refused, whatever part of them looks like one.
 TEST(ServerInterval, TextsThatAreNoInterval)
 {
+    // clang-format off
     const char* const refused[] = {
-        "",
-        " 1 day",
-        "1 day ",
-        "1  day", // blanks around or doubled
-        "1 days 2 days",
-        "2 mons 1 year",
-        "1 day 02:03:04 5 days", // a unit twice, out of order, after the clock
-        "1 dayz",
-        "1 yearmon",
-        "1 day02:03:04",
-        "1 weeks",
-        "day",
-        "1", // unknown or run-together words
-        "@",
-        "@ ",
-        "@ 1",
-        "@ 1 day ago ago",
-        "@ ago",
-        "@ 1.5 days",
-        "1 day ago", // verbose forms broken
-        "P",
-        "PT",
-        "P1H",
-        "PT1Y",
-        "P1.5D",
-        "P1DT",
-        "P1D1Y",
-        "PT1S1M",
-        "p1D", // iso forms broken
-        "1-12",
-        "1-",
-        "-",
-        "+",
-        "1 2:3",
-        "1:60:00",
-        "1:00:60",
-        "1:2:03",
-        "1:02:3", // sql_standard fields broken
-        "+1-2 +3",
-        "+1-2 3 +4:05:06",
-        "1-2 +3 +4:05:06",
-        "--1:00:00",
-        "- 1:00:00",
-        "1 2:03:04 ago",
-        "00:00:00.1234567",
-        "00:00:00.",
-        ".5", // seven fraction digits, a point without digits
-        "99999999999999999999 days",
-        "2562047789:00:00",
-        "P9223372036854775807Y", // beyond 64 bits
-        "1\tday",                // a tab
+        "", " 1 day", "1 day ", "1  day", // blanks around or doubled
+        "1 days 2 days", "2 mons 1 year", "1 day 02:03:04 5 days", // a unit twice, out of order, after the clock
+        "1 dayz", "1 yearmon", "1 day02:03:04", "1 weeks", "day", "1", // unknown or run-together words
+        "@", "@ ", "@ 1", "@ 1 day ago ago", "@ ago", "@ 1.5 days", "1 day ago", // verbose forms broken
+        "P", "PT", "P1H", "PT1Y", "P1.5D", "P1DT", "P1D1Y", "PT1S1M", "p1D", // iso forms broken
+        "1-12", "1-", "-", "+", "1 2:3", "1:60:00", "1:00:60", "1:2:03", "1:02:3", // sql_standard fields broken
+        "+1-2 +3", "+1-2 3 +4:05:06", "1-2 +3 +4:05:06", "--1:00:00", "- 1:00:00", "1 2:03:04 ago",
+        "00:00:00.1234567", "00:00:00.", ".5", // seven fraction digits, a point without digits
+        "99999999999999999999 days", "2562047789:00:00", "P9223372036854775807Y", // a field beyond 64 bits
+        "2562047788:00:54.775808", "@ 2562047788 hours 54.775808 secs", "PT2562047788H54.775808S", // a sum beyond
+        "1\tday", // a tab
     };
+    // clang-format on
     for (const char* text : refused)
         EXPECT_EQ("refused", Read(text)) << '"' << text << '"';
     EXPECT_EQ("refused", Read(std::string("1 day\0", 6))) << "a trailing NUL";

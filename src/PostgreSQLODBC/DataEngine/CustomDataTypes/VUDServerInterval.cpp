@@ -30,6 +30,18 @@ constexpr std::int64_t DAYS_PER_MONTH = 30;        // the service's measure of a
 constexpr unsigned int SERVER_FRACTION_DIGITS = 6; // microseconds
 constexpr std::uint64_t LARGEST_LEADING_FIELD = 999999999;
 
+/// Sums of fields are formed in 128 bits: a value's parts fit 64 bits only once every field of them is added (the
+/// time of "@ 2562047788 hours 54.775808 secs ago" exceeds them before "ago" negates it).
+using Wide = __int128;
+
+/// What a text has said so far of the months, days and microseconds.
+struct Sums
+{
+    Wide months = 0;
+    Wide days = 0;
+    Wide microseconds = 0;
+};
+
 /// io_value * in_factor + in_addend, false when that leaves 64 bits.
 bool MultiplyAdd(std::int64_t& io_value, std::int64_t in_factor, std::int64_t in_addend)
 {
@@ -135,15 +147,14 @@ struct Text
     }
 
     /// hours:MM:SS[.f] without a sign, in microseconds.
-    bool TakeClock(std::int64_t& out_microseconds)
+    bool TakeClock(Wide& out_microseconds)
     {
-        std::int64_t hours = 0, minutes = 0, seconds = 0;
+        std::int64_t hours = 0, minutes = 0, seconds = 0, microseconds = 0;
         if (!TakeDigits(hours) || !Take(':') || !TakeTwoDigits(60, minutes) || !Take(':') ||
-            !TakeTwoDigits(60, seconds) || !TakeSeconds(seconds, out_microseconds))
+            !TakeTwoDigits(60, seconds) || !TakeSeconds(seconds, microseconds))
             return false;
-        return MultiplyAdd(hours, USECS_PER_HOUR, 0) && MultiplyAdd(minutes, USECS_PER_MINUTE, 0) &&
-               !__builtin_add_overflow(out_microseconds, hours, &out_microseconds) &&
-               !__builtin_add_overflow(out_microseconds, minutes, &out_microseconds);
+        out_microseconds = Wide{hours} * USECS_PER_HOUR + Wide{minutes} * USECS_PER_MINUTE + microseconds;
+        return true;
     }
 
     /// A whole unit word, singular or plural, before a blank or the end; nothing taken otherwise.
@@ -179,27 +190,25 @@ bool StartsClock(Text in_text)
     return in_text.TakeDigits(ignored) && in_text.Next(':');
 }
 
-/// io_field += in_value * in_unit, checked.
-bool AddUnits(std::int64_t& io_field, std::int64_t in_value, std::int64_t in_unit)
+/// io_field += in_value * in_unit (no text has fields enough to leave 128 bits).
+void AddUnits(Wide& io_field, std::int64_t in_value, std::int64_t in_unit)
 {
-    return !__builtin_mul_overflow(in_value, in_unit, &in_value) &&
-           !__builtin_add_overflow(io_field, in_value, &io_field);
+    io_field += Wide{in_value} * in_unit;
 }
 
 /// The month, day and microsecond parts of the word units, in the order the texts write them.
 struct WordUnit
 {
     std::string_view word;
-    std::int64_t VUDIntervalValue::*part;
+    Wide Sums::*part;
     std::int64_t scale;
 };
 
 /// IntervalStyle postgres: "[+-]N year(s)", "mon(s)", "day(s)" in that order, then a signed clock; at least one.
-bool ReadPostgres(Text in_text, VUDIntervalValue& out_value)
+bool ReadPostgres(Text in_text, Sums& out_value)
 {
-    static constexpr WordUnit UNITS[] = {{"year", &VUDIntervalValue::months, 12},
-                                         {"mon", &VUDIntervalValue::months, 1},
-                                         {"day", &VUDIntervalValue::days, 1}};
+    static constexpr WordUnit UNITS[] = {
+        {"year", &Sums::months, 12}, {"mon", &Sums::months, 1}, {"day", &Sums::days, 1}};
     std::size_t nextUnit = 0;
     for (bool first = true;; first = false)
     {
@@ -208,7 +217,7 @@ bool ReadPostgres(Text in_text, VUDIntervalValue& out_value)
         if (StartsClock(in_text))
         {
             const std::int64_t sign = in_text.TakeSign();
-            std::int64_t clock = 0;
+            Wide clock = 0;
             if (!in_text.TakeClock(clock) || !in_text.Done())
                 return false;
             out_value.microseconds = sign * clock;
@@ -222,8 +231,7 @@ bool ReadPostgres(Text in_text, VUDIntervalValue& out_value)
         if (nextUnit == std::size(UNITS))
             return false;
         const WordUnit& unit = UNITS[nextUnit++];
-        if (!AddUnits(out_value.*unit.part, number, unit.scale))
-            return false;
+        AddUnits(out_value.*unit.part, number, unit.scale);
         if (in_text.Done())
             return true;
     }
@@ -231,14 +239,14 @@ bool ReadPostgres(Text in_text, VUDIntervalValue& out_value)
 
 /// IntervalStyle postgres_verbose: "@", then " N unit" for years, months, days, hours, minutes and (with a fraction)
 /// seconds in that order, " ago" negating them all; "@ 0" is zero.
-bool ReadPostgresVerbose(Text in_text, VUDIntervalValue& out_value)
+bool ReadPostgresVerbose(Text in_text, Sums& out_value)
 {
-    static constexpr WordUnit UNITS[] = {{"year", &VUDIntervalValue::months, 12},
-                                         {"mon", &VUDIntervalValue::months, 1},
-                                         {"day", &VUDIntervalValue::days, 1},
-                                         {"hour", &VUDIntervalValue::microseconds, USECS_PER_HOUR},
-                                         {"min", &VUDIntervalValue::microseconds, USECS_PER_MINUTE},
-                                         {"sec", &VUDIntervalValue::microseconds, 1}};
+    static constexpr WordUnit UNITS[] = {{"year", &Sums::months, 12},
+                                         {"mon", &Sums::months, 1},
+                                         {"day", &Sums::days, 1},
+                                         {"hour", &Sums::microseconds, USECS_PER_HOUR},
+                                         {"min", &Sums::microseconds, USECS_PER_MINUTE},
+                                         {"sec", &Sums::microseconds, 1}};
     if (in_text.IsExactly("@ 0"))
         return true;
     if (!in_text.TakeWord("@ "))
@@ -266,11 +274,10 @@ bool ReadPostgresVerbose(Text in_text, VUDIntervalValue& out_value)
         if (nextUnit == std::size(UNITS))
             return false;
         const WordUnit& unit = UNITS[nextUnit++];
-        const bool seconds = 1 == unit.scale && &VUDIntervalValue::microseconds == unit.part;
+        const bool seconds = 1 == unit.scale && &Sums::microseconds == unit.part;
         if (!seconds && 0 != microseconds % USECS_PER_SECOND)
             return false;
-        if (!AddUnits(out_value.*unit.part, seconds ? microseconds : microseconds / USECS_PER_SECOND, unit.scale))
-            return false;
+        AddUnits(out_value.*unit.part, seconds ? microseconds : microseconds / USECS_PER_SECOND, unit.scale);
     }
     return nextUnit > 0;
 }
@@ -284,9 +291,10 @@ bool TakeYearMonth(Text& io_text, std::int64_t& out_months)
 }
 
 /// The three-part form of IntervalStyle sql_standard, "±Y-M ±D ±H:MM:SS[.f]", a sign each.
-bool ReadSqlStandardParts(Text in_text, VUDIntervalValue& out_value)
+bool ReadSqlStandardParts(Text in_text, Sums& out_value)
 {
-    std::int64_t months = 0, days = 0, clock = 0;
+    std::int64_t months = 0, days = 0;
+    Wide clock = 0;
     if (!in_text.NextIsSign())
         return false;
     const std::int64_t monthSign = in_text.TakeSign();
@@ -298,18 +306,21 @@ bool ReadSqlStandardParts(Text in_text, VUDIntervalValue& out_value)
     const std::int64_t clockSign = in_text.TakeSign();
     if (!in_text.TakeClock(clock) || !in_text.Done())
         return false;
-    out_value = {monthSign * months, daySign * days, clockSign * clock};
+    out_value.months = monthSign * months;
+    out_value.days = daySign * days;
+    out_value.microseconds = clockSign * clock;
     return true;
 }
 
 /// IntervalStyle sql_standard: "0"; one sign for every field before "Y-M", "D H:MM:SS[.f]" or "H:MM:SS[.f]"; or the
 /// three-part form. The postgres style's bare clock ("-00:00:01") reads alike.
-bool ReadSqlStandard(Text in_text, VUDIntervalValue& out_value)
+bool ReadSqlStandard(Text in_text, Sums& out_value)
 {
     if (in_text.IsExactly("0") || ReadSqlStandardParts(in_text, out_value))
         return true;
     const std::int64_t sign = in_text.TakeSign();
-    std::int64_t first = 0, clock = 0;
+    std::int64_t first = 0;
+    Wide clock = 0;
     if (StartsClock(in_text))
     {
         if (!in_text.TakeClock(clock) || !in_text.Done())
@@ -332,19 +343,19 @@ bool ReadSqlStandard(Text in_text, VUDIntervalValue& out_value)
 
 /// IntervalStyle iso_8601: "P", signed numbers before Y, M and D, then "T" and signed numbers before H, M and S (the
 /// seconds with a fraction), each designator at most once and in that order; "PT0S" is zero.
-bool ReadIso8601(Text in_text, VUDIntervalValue& out_value)
+bool ReadIso8601(Text in_text, Sums& out_value)
 {
     struct Designator
     {
         char letter;
-        std::int64_t VUDIntervalValue::*part;
+        Wide Sums::*part;
         std::int64_t scale;
     };
     static constexpr Designator DATE_PART[] = {
-        {'Y', &VUDIntervalValue::months, 12}, {'M', &VUDIntervalValue::months, 1}, {'D', &VUDIntervalValue::days, 1}};
-    static constexpr Designator TIME_PART[] = {{'H', &VUDIntervalValue::microseconds, USECS_PER_HOUR},
-                                               {'M', &VUDIntervalValue::microseconds, USECS_PER_MINUTE},
-                                               {'S', &VUDIntervalValue::microseconds, 1}};
+        {'Y', &Sums::months, 12}, {'M', &Sums::months, 1}, {'D', &Sums::days, 1}};
+    static constexpr Designator TIME_PART[] = {{'H', &Sums::microseconds, USECS_PER_HOUR},
+                                               {'M', &Sums::microseconds, USECS_PER_MINUTE},
+                                               {'S', &Sums::microseconds, 1}};
     if (!in_text.Take('P'))
         return false;
     bool any = false;
@@ -364,9 +375,8 @@ bool ReadIso8601(Text in_text, VUDIntervalValue& out_value)
             const bool seconds = in_fraction && 1 == designator.scale;
             if (!seconds && 0 != microseconds % USECS_PER_SECOND)
                 return false;
-            if (!AddUnits(out_value.*designator.part, seconds ? microseconds : microseconds / USECS_PER_SECOND,
-                          designator.scale))
-                return false;
+            AddUnits(out_value.*designator.part, seconds ? microseconds : microseconds / USECS_PER_SECOND,
+                     designator.scale);
             any = true;
         }
         return true;
@@ -515,29 +525,46 @@ private:
 /// The narrow and the wide functor (every narrow type reads its text alike, and so does every wide one).
 typedef ServerIntervalFunctor<Support::TDW_SQL_VARCHAR> NarrowServerIntervalFunctor;
 typedef ServerIntervalFunctor<Support::TDW_SQL_WVARCHAR> WideServerIntervalFunctor;
+
+/// The sums, when each fits 64 bits.
+bool Narrow(const Sums& in_sums, VUDIntervalValue& out_value)
+{
+    auto fits = [](Wide in_sum) { return in_sum >= INT64_MIN && in_sum <= INT64_MAX; };
+    if (!fits(in_sums.months) || !fits(in_sums.days) || !fits(in_sums.microseconds))
+        return false;
+    out_value.months = static_cast<std::int64_t>(in_sums.months);
+    out_value.days = static_cast<std::int64_t>(in_sums.days);
+    out_value.microseconds = static_cast<std::int64_t>(in_sums.microseconds);
+    return true;
+}
+
+/// The reader of the text's style.
+bool ReadSums(Text in_text, Sums& out_sums)
+{
+    if (in_text.Next('@'))
+        return ReadPostgresVerbose(in_text, out_sums);
+    if (in_text.Next('P'))
+        return ReadIso8601(in_text, out_sums);
+    for (const char* c = in_text.at; c != in_text.end; ++c)
+    {
+        if (*c >= 'a' && *c <= 'z')
+            return ReadPostgres(in_text, out_sums);
+    }
+    return ReadSqlStandard(in_text, out_sums);
+}
 } // namespace
 
 bool ReadServerInterval(const char* in_text, std::size_t in_length, VUDIntervalValue& out_value)
 {
     out_value = VUDIntervalValue();
-    const Text text{in_text, in_text + in_length};
-    if (text.Next('@'))
-        return ReadPostgresVerbose(text, out_value);
-    if (text.Next('P'))
-        return ReadIso8601(text, out_value);
-    for (const char* c = in_text; c != text.end; ++c)
-    {
-        if (*c >= 'a' && *c <= 'z')
-            return ReadPostgres(text, out_value);
-    }
-    return ReadSqlStandard(text, out_value);
+    Sums sums;
+    return ReadSums(Text{in_text, in_text + in_length}, sums) && Narrow(sums, out_value);
 }
 
 VUDIntervalFit MakeCInterval(const Support::IntervalKindTraits& in_kind, const VUDIntervalValue& in_value,
                              std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
                              SQL_INTERVAL_STRUCT& out_interval)
 {
-    using Wide = __int128;
     using UnsignedWide = unsigned __int128;
     constexpr Wide USECS_PER_MONTH = Wide{DAYS_PER_MONTH} * USECS_PER_DAY;
     const Wide total =
