@@ -8,6 +8,7 @@
 #include "TextBackedFixture.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/ConversionResultText.h"
+#include "TypedDataWrapper/ISqlToCConverter.h"
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
