@@ -434,38 +434,6 @@ static void cmd_paramdesc(struct Session* s, int count, char** tokens, const cha
     }
 }
 
-/* coldesc <n> <precision> <interval precision>: the fraction digits (SQL_DESC_PRECISION) and the leading interval
-   precision of column n's record in the application row descriptor, after its bind; its data pointer is set again
-   afterwards, since setting those fields unbinds the record. */
-static void cmd_coldesc(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
-                        struct CommandResult* result)
-{
-    UNUSED_ARGUMENTS;
-    SQLHDESC ard = NULL;
-    SQLPOINTER data = NULL;
-    const SQLSMALLINT record = (SQLSMALLINT)atoi(tokens[1]);
-    result->rc = odbc.SQLGetStmtAttr(s->stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, NULL);
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->handle_type = SQL_HANDLE_DESC;
-        result->handle = ard;
-        result->rc = odbc.SQLGetDescField(ard, record, SQL_DESC_DATA_PTR, &data, 0, NULL);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_PRECISION, (SQLPOINTER)(intptr_t)atoi(tokens[2]), 0);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_DATETIME_INTERVAL_PRECISION,
-                                          (SQLPOINTER)(intptr_t)atoi(tokens[3]), 0);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_DATA_PTR, data, 0);
-    }
-}
-
 /* paramstatus: "processed=<n> status=<runs>" (S success, I with information, E error, U unused, D no diagnostics). */
 static void cmd_paramstatus(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                             struct CommandResult* result)
@@ -706,7 +674,6 @@ static const struct Command COMMANDS[] = {
     {"paramseries", cmd_paramseries, 7},
     {"paramrepeat", cmd_paramrepeat, 8},
     {"paramdesc", cmd_paramdesc, 4},
-    {"coldesc", cmd_coldesc, 4},
     {"close", cmd_close, 1},
     {"cursorname", cmd_cursorname, 2},
     {"moreresults", cmd_moreresults, 1},
