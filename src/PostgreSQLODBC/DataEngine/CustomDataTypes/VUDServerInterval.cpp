@@ -406,50 +406,45 @@ unsigned int DigitCount(unsigned __int128 in_value)
 /// The units of the day-time fields, coarsest first, in microseconds.
 constexpr std::int64_t DAY_TIME_UNITS[] = {USECS_PER_DAY, USECS_PER_HOUR, USECS_PER_MINUTE, USECS_PER_SECOND};
 
-/// The first and last day-time field (0 day to 3 second) of a day-time kind, by its SQL_IS_ code.
-void DayTimeFields(std::int32_t in_code, unsigned int& out_first, unsigned int& out_last)
+/// The first and last day-time field (0 day to 3 second) of each day-time kind.
+struct DayTimeSpan
 {
-    switch (in_code)
+    std::int32_t code; // SQL_IS_...
+    unsigned int first;
+    unsigned int last;
+};
+
+constexpr DayTimeSpan DAY_TIME_SPANS[] = {
+    {SQL_IS_DAY, 0, 0},
+    {SQL_IS_DAY_TO_HOUR, 0, 1},
+    {SQL_IS_DAY_TO_MINUTE, 0, 2},
+    {SQL_IS_DAY_TO_SECOND, 0, 3},
+    {SQL_IS_HOUR, 1, 1},
+    {SQL_IS_HOUR_TO_MINUTE, 1, 2},
+    {SQL_IS_HOUR_TO_SECOND, 1, 3},
+    {SQL_IS_MINUTE, 2, 2},
+    {SQL_IS_MINUTE_TO_SECOND, 2, 3},
+    {SQL_IS_SECOND, 3, 3},
+};
+static_assert(std::size(DAY_TIME_SPANS) == 10, "the ten day-time kinds");
+
+const DayTimeSpan& DayTimeSpanOf(std::int32_t in_code)
+{
+    for (const DayTimeSpan& span : DAY_TIME_SPANS)
     {
-    case SQL_IS_DAY:
-        out_first = 0, out_last = 0;
-        return;
-    case SQL_IS_DAY_TO_HOUR:
-        out_first = 0, out_last = 1;
-        return;
-    case SQL_IS_DAY_TO_MINUTE:
-        out_first = 0, out_last = 2;
-        return;
-    case SQL_IS_DAY_TO_SECOND:
-        out_first = 0, out_last = 3;
-        return;
-    case SQL_IS_HOUR:
-        out_first = 1, out_last = 1;
-        return;
-    case SQL_IS_HOUR_TO_MINUTE:
-        out_first = 1, out_last = 2;
-        return;
-    case SQL_IS_HOUR_TO_SECOND:
-        out_first = 1, out_last = 3;
-        return;
-    case SQL_IS_MINUTE:
-        out_first = 2, out_last = 2;
-        return;
-    case SQL_IS_MINUTE_TO_SECOND:
-        out_first = 2, out_last = 3;
-        return;
-    default: // SQL_IS_SECOND
-        out_first = 3, out_last = 3;
-        return;
+        if (span.code == in_code)
+            return span;
     }
+    OVRIN_ASSERT_MSG(false, "%d is a day-time kind", static_cast<int>(in_code));
+    return DAY_TIME_SPANS[0];
 }
 
 /// The value's magnitude (in microseconds) into the fields of a day-time kind; false when something was dropped.
 bool FillDayTime(std::int32_t in_code, unsigned __int128 in_magnitude, std::int16_t in_fractionPrecision,
                  unsigned __int128& out_leading, SQL_INTERVAL_STRUCT& out_interval)
 {
-    unsigned int first = 0, last = 0;
-    DayTimeFields(in_code, first, last);
+    const unsigned int first = DayTimeSpanOf(in_code).first;
+    const unsigned int last = DayTimeSpanOf(in_code).last;
     SQLUINTEGER* const fields[] = {&out_interval.intval.day_second.day, &out_interval.intval.day_second.hour,
                                    &out_interval.intval.day_second.minute, &out_interval.intval.day_second.second};
     out_leading = in_magnitude / DAY_TIME_UNITS[first];
