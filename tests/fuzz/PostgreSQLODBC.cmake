@@ -16,7 +16,7 @@ ovrin_add_fuzz_target(vud_connect_keys
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/ConnectKeysFuzz.cpp"
   LINKS OvrinPostgreSQLODBC)
 
-# Any bytes as the service's date, timestamp and money text, each in a heap block of exactly its size.
+# Any bytes as the service's date, timestamp, money and interval text, each in a heap block of exactly its size.
 ovrin_add_fuzz_target(vud_server_text
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/ServerTextFuzz.cpp"
   LINKS OvrinPostgreSQLODBC)

@@ -6,7 +6,9 @@ driver-manager fixture (dmfixture.py) against the local test service.
 Cases: isql, iusql (unixODBC's programs, cells as text), iodbctest (iODBC's program, cells as text), pyodbc (the
 Python values, BoolsAsChar=0), c (the data-file client of client/, built for unixODBC or for iODBC's library, runs
 data/zelvane/modes.txt: bound row arrays column-wise and row-wise with the row status array, SQLGetData in natural C
-types, as text and in pieces). Each case runs in the default mode, with SingleRowMode=1, with UseMultipleStatements=1
+types, as text and in pieces; then numeric_sizes.txt where the rows arrive whole, numeric_sizes_stream.txt where they
+stream: numeric columns without a declared precision read into buffers of their described size). Each case runs in
+the default mode, with SingleRowMode=1, with UseMultipleStatements=1
 and with UseDeclareFetch=1 and a Fetch of 2 rows (smaller than every row array, so rowsets cross the cursor's blocks);
 the rows must be the ones written out below, computed apart from the driver.
 """
@@ -26,6 +28,9 @@ QUERY = ("select n as id, g * 3000000000::int8 as big, (g / 8.0)::numeric(18,4) 
          "g * 0.25::float8 as ratio, g % 2 = 0 as flag, ('00000000-0000-0000-0000-' || lpad(g::text, 12, '0'))::uuid "
          "as ident, decode(lpad(to_hex(g * 17), 4, '0'), 'hex') as raw "
          "from generate_series(1, 7) n left join generate_series(1, 6) g on g = n order by n")
+# The modes whose rows all arrive at the execution: a numeric column without a declared precision is sized by its
+# values there (numeric_sizes.txt), for any value the service can send where rows stream (numeric_sizes_stream.txt).
+ROWS_ARRIVE_WHOLE = ("default", "multiple-statements")
 # name, the DSN's keys, the line of the driver's log that shows the mode reached the connection.
 MODES = [
     ("default", {}, None),
@@ -162,6 +167,8 @@ def case_c(library, messages, service, client):
         with fixture(library, messages, service, keys, dsn=CLIENT_DSN) as dm:
             print("==", os.path.basename(client), mode)
             run_client(dm, client, manager_of(client), "modes.txt", ZELVANE_MODES_QUERY=QUERY)
+            sizes = "numeric_sizes.txt" if mode in ROWS_ARRIVE_WHOLE else "numeric_sizes_stream.txt"
+            run_client(dm, client, manager_of(client), sizes)
             check_mode_reached(dm, mode, marker)
 
 

@@ -15,7 +15,7 @@ folder names, against its warehouse fake and a metadata fake of the case's own; 
 the service's start-up records, the cloud SDK's log and the threads left after the last connection are checked) and
 intervals (data/zelvane/interval_parameters.txt once under each IntervalStyle of INTERVAL_STYLES: interval parameters
 of every C type stored as bound; interval_columns.txt: the longest interval texts of every style read whole into
-buffers of the described size) and lengths (data/zelvane/text_lengths.txt in a database with a name of 2-, 3- and
+buffers of the described size, and interval columns into the C interval types under each style) and lengths (data/zelvane/text_lengths.txt in a database with a name of 2-, 3- and
 4-byte characters, LENGTHS_DATABASE, made by the case: the lengths of text outputs into buffers of every length). The
 client (client/, built for unixODBC or for iODBC's library) decides the driver manager. The service is the one of the
 CTest fixture zelvane_service (its folder holds service.env); its values reach the data files as environment variables

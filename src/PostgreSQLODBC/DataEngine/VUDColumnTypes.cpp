@@ -8,6 +8,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -37,6 +38,8 @@ static_assert(IsInOidOrder(), "the type table is searched by OID and must be in 
 static_assert(std::size(COLUMN_TYPES) == 102, "25 types of their own rule and 77 shown as character data");
 
 constexpr VUDColumnTypeRow UNKNOWN_TYPE = {0, "unknown", VUDColumnRule::RULE_UNKNOWN, 0};
+constexpr Oid TIMESTAMPTZ_OID = 1184;
+constexpr Oid INTERVAL_OID = 1186;
 
 /// The row's type name, made once per row as a constant that the descriptions share.
 const Support::ovrin_wstring& TypeName(const VUDColumnTypeRow& in_row)
@@ -101,6 +104,81 @@ std::int16_t DateTime(bool in_odbc3, std::int16_t in_odbc3Type, std::int16_t in_
 {
     return in_odbc3 ? in_odbc3Type : in_odbc2Type;
 }
+
+/// A column whose service texts are longer than the standard sizes of its SQL type: its column size and display
+/// size are the ones given, whatever its precision.
+class TextSizedMetadata final : public SqlTypeMetadata
+{
+public:
+    TextSizedMetadata(SqlTypeMetadataFactory& in_factory, std::uint64_t in_columnSize, std::uint64_t in_displaySize)
+        : SqlTypeMetadata(in_factory), m_textColumnSize(in_columnSize), m_textDisplaySize(in_displaySize)
+    {
+    }
+
+    std::uint64_t GetColumnSize() const override { return m_textColumnSize; }
+    std::uint64_t GetDisplaySize() const override { return m_textDisplaySize; }
+    SqlTypeMetadata* Clone() const override { return new TextSizedMetadata(*this); }
+
+private:
+    std::uint64_t m_textColumnSize;
+    std::uint64_t m_textDisplaySize;
+};
+
+/// The standard metadata of a SQL type with the row's name, sized as given.
+AutoPtr<SqlTypeMetadata> MakeTextSized(SqlTypeMetadataFactory& in_factory, std::int16_t in_sqlType,
+                                       const VUDColumnTypeRow& in_row, std::uint64_t in_size)
+{
+    AutoPtr<SqlTypeMetadata> metadata(new TextSizedMetadata(in_factory, in_size, in_size));
+    in_factory.SetupStandardMetadata(*metadata, in_sqlType, false, Support::TDW_BUFFER_OWNED);
+    metadata->SetTypeName(TypeName(in_row));
+    return metadata;
+}
+
+// The longest texts the service writes for the date-time types under DateStyle ISO, fraction aside.
+constexpr std::uint64_t DATE_TEXT = 13;      // "4714-11-24 BC", "5874897-12-31"
+constexpr std::uint64_t TIME_TEXT = 8;       // "24:00:00"
+constexpr std::uint64_t OFFSET_TEXT = 9;     // "+05:53:28": a local mean time's offset has seconds
+constexpr std::uint64_t TIMESTAMP_TEXT = 22; // "4714-11-24 00:00:00 BC" ("294276-12-31 23:59:59" is 21)
+constexpr std::int16_t SERVER_FRACTION_DIGITS = 6;
+
+/// The fraction digits of a time or timestamp: the declared precision, else the service's six.
+std::int16_t FractionDigits(std::int32_t in_typmod)
+{
+    return in_typmod >= 0 && in_typmod < SERVER_FRACTION_DIGITS ? static_cast<std::int16_t>(in_typmod)
+                                                                : SERVER_FRACTION_DIGITS;
+}
+
+/// A time or timestamp of the fraction digits whose texts, fraction aside, have up to in_textLength characters.
+AutoPtr<SqlTypeMetadata> MakeTimeOrTimestamp(SqlTypeMetadataFactory& in_factory, std::int16_t in_sqlType,
+                                             const VUDColumnTypeRow& in_row, std::int16_t in_digits,
+                                             std::uint64_t in_textLength)
+{
+    const std::uint64_t fraction = in_digits > 0 ? static_cast<std::uint64_t>(in_digits) + 1 : 0;
+    AutoPtr<SqlTypeMetadata> metadata = MakeTextSized(in_factory, in_sqlType, in_row, in_textLength + fraction);
+    metadata->SetPrecision(in_digits);
+    metadata->SetScale(in_digits);
+    return metadata;
+}
+
+// A numeric without a declared precision is never described narrower than this.
+constexpr std::uint32_t LEAST_NUMERIC_PRECISION = 28;
+constexpr std::uint32_t LEAST_NUMERIC_SCALE = 6;
+
+/// A numeric without a declared precision, sized to hold texts of the digits (see Describe).
+AutoPtr<SqlTypeMetadata> MakeUnconstrainedNumeric(SqlTypeMetadataFactory& in_factory, const VUDColumnTypeRow& in_row,
+                                                  const VUDColumnTypes::NumericDigits& in_digits)
+{
+    const std::uint32_t scale = std::max(LEAST_NUMERIC_SCALE, in_digits.fraction);
+    const std::uint64_t precision =
+        std::max<std::uint64_t>(LEAST_NUMERIC_PRECISION, std::uint64_t{in_digits.integral} + scale);
+    AutoPtr<SqlTypeMetadata> metadata(new TextSizedMetadata(in_factory, precision, precision + 2));
+    in_factory.SetupStandardMetadata(*metadata, SQL_NUMERIC, false, Support::TDW_BUFFER_OWNED);
+    metadata->SetTypeName(TypeName(in_row));
+    metadata->SetPrecision(static_cast<std::int16_t>(std::min<std::uint64_t>(precision, INT16_MAX)));
+    metadata->SetScale(static_cast<std::int16_t>(std::min<std::uint32_t>(scale, INT16_MAX)));
+    metadata->SetOctetLength(static_cast<std::int64_t>(precision + 2));
+    return metadata;
+}
 } // namespace
 
 namespace VUDColumnTypes
@@ -132,6 +210,41 @@ std::int16_t CharacterSqlType(Oid in_oid, std::int32_t in_length, const VUDSetti
     return fixed ? SQL_CHAR : SQL_VARCHAR;
 }
 
+bool IsIntervalColumn(const SqlTypeMetadata& in_metadata)
+{
+    const VUDColumnTypeRow& row = Find(INTERVAL_OID);
+    return in_metadata.GetDataSourceType() == static_cast<std::int16_t>(INTERVAL_OID) &&
+           in_metadata.IsAnyCharacterType() && in_metadata.GetTypeName() == TypeName(row);
+}
+
+bool IsSizedByValues(Oid in_oid, std::int32_t in_typmod)
+{
+    return in_typmod <= 0 && Find(in_oid).rule == VUDColumnRule::RULE_NUMERIC;
+}
+
+NumericDigits WidestNumeric(const pg_result* in_result, int in_column)
+{
+    if (PQfformat(in_result, in_column) != 0)
+        return ANY_NUMERIC_DIGITS;
+    NumericDigits widest;
+    const int rows = PQntuples(in_result);
+    for (int r = 0; r < rows; ++r)
+    {
+        const pg_cell cell = PQgetCell(in_result, r, in_column);
+        if (cell.len <= 0)
+            continue;
+        const char* const end = cell.value + cell.len;
+        const char* digits = cell.value + (*cell.value == '-' || *cell.value == '+' ? 1 : 0);
+        if (digits == end || *digits < '0' || *digits > '9')
+            continue; // NaN and the infinities
+        const char* point = std::find(digits, end, '.');
+        widest.integral = std::max(widest.integral, static_cast<std::uint32_t>(point - digits));
+        if (point != end)
+            widest.fraction = std::max(widest.fraction, static_cast<std::uint32_t>(end - point - 1));
+    }
+    return widest;
+}
+
 AutoPtr<SqlTypeMetadata> CreateCharacterMetaData(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_length,
                                                  const VUDSettings& in_settings)
 {
@@ -140,7 +253,7 @@ AutoPtr<SqlTypeMetadata> CreateCharacterMetaData(SqlTypeMetadataFactory& in_fact
 }
 
 Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_typmod,
-                     const VUDSettings& in_settings, bool in_odbc3)
+                     const VUDSettings& in_settings, bool in_odbc3, const NumericDigits& in_numericDigits)
 {
     const VUDColumnTypeRow& row = Find(in_oid);
     const Support::TDWBufferOwnership owned = Support::TDW_BUFFER_OWNED;
@@ -202,21 +315,22 @@ Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_
         break;
     }
     case VUDColumnRule::RULE_ABSTIME:
-    case VUDColumnRule::RULE_TIMESTAMP:
-    {
         out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_TIMESTAMP, SQL_TIMESTAMP), false, owned, row);
-        const std::int16_t digits = row.rule == VUDColumnRule::RULE_TIMESTAMP ? 6 : 0;
-        out.metadata->SetScale(digits);
-        out.metadata->SetPrecision(digits);
+        out.metadata->SetScale(0);
+        out.metadata->SetPrecision(0);
         break;
-    }
+    case VUDColumnRule::RULE_TIMESTAMP:
+        out.metadata = MakeTimeOrTimestamp(in_factory, DateTime(in_odbc3, SQL_TYPE_TIMESTAMP, SQL_TIMESTAMP), row,
+                                           FractionDigits(in_typmod),
+                                           TIMESTAMP_TEXT + (in_oid == TIMESTAMPTZ_OID ? OFFSET_TEXT : 0));
+        break;
     case VUDColumnRule::RULE_MONEY:
         out.metadata = Make(in_factory, SQL_DECIMAL, false, owned, row);
         out.metadata->SetIsFixedPrecScale(true);
         out.metadata->SetPrecision(38);
         break;
     case VUDColumnRule::RULE_DATE:
-        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_DATE, SQL_DATE), false, owned, row);
+        out.metadata = MakeTextSized(in_factory, DateTime(in_odbc3, SQL_TYPE_DATE, SQL_DATE), row, DATE_TEXT);
         break;
     case VUDColumnRule::RULE_TIMETZ:
         if (in_settings.m_timetzAsVarchar)
@@ -228,21 +342,19 @@ Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_
         }
         [[fallthrough]];
     case VUDColumnRule::RULE_TIME:
-        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_TIME, SQL_TIME), false, owned, row);
+        out.metadata =
+            MakeTimeOrTimestamp(in_factory, DateTime(in_odbc3, SQL_TYPE_TIME, SQL_TIME), row, FractionDigits(in_typmod),
+                                TIME_TEXT + (row.rule == VUDColumnRule::RULE_TIMETZ ? OFFSET_TEXT : 0));
         break;
     case VUDColumnRule::RULE_NUMERIC:
+        if (in_typmod <= 0)
+        {
+            out.metadata = MakeUnconstrainedNumeric(in_factory, row, in_numericDigits);
+            break;
+        }
         out.metadata = Make(in_factory, SQL_NUMERIC, false, owned, row);
-        if (in_typmod > 0)
-        {
-            const std::int32_t packed = in_typmod - 4;
-            out.metadata->SetPrecision(static_cast<std::int16_t>(packed >> 16));
-            out.metadata->SetScale(static_cast<std::int16_t>(packed & 0xFFFF));
-        }
-        else
-        {
-            out.metadata->SetPrecision(28);
-            out.metadata->SetScale(6);
-        }
+        out.metadata->SetPrecision(static_cast<std::int16_t>((in_typmod - 4) >> 16));
+        out.metadata->SetScale(static_cast<std::int16_t>((in_typmod - 4) & 0xFFFF));
         break;
     case VUDColumnRule::RULE_GUID:
         out.metadata = Make(in_factory, SQL_GUID, false, owned, row);

@@ -68,6 +68,24 @@ const VUDColumnTypeRow* End();
 /// The row of the OID (the whole 32 bits), or the "unknown" row.
 const VUDColumnTypeRow& Find(Oid in_oid);
 
+/// The widest text of a numeric column without a declared precision: its most digits before and after the point.
+struct NumericDigits
+{
+    std::uint32_t integral = 0;
+    std::uint32_t fraction = 0;
+};
+
+/// The widest text any such value can have (131,072 digits before the point and 16,383 after, the service's
+/// limits): the size of a column whose values have not all arrived.
+inline constexpr NumericDigits ANY_NUMERIC_DIGITS = {131072, 16383};
+
+/// Whether the column's description depends on its values: a numeric without a declared precision.
+bool IsSizedByValues(Oid in_oid, std::int32_t in_typmod);
+
+/// The widest of the column's texts among the rows of the protocol result (NULLs, NaN and the infinities count no
+/// digit). A column in binary format gives ANY_NUMERIC_DIGITS.
+NumericDigits WidestNumeric(const pg_result* in_result, int in_column);
+
 /// A column's type metadata, owned by the caller, and whether it is one of the binary kinds (bytea, geometry,
 /// geography, varbyte). The data-source type is the OID's low 16 bits; the full OID belongs to the caller.
 struct Description
@@ -75,8 +93,19 @@ struct Description
     Support::AutoPtr<Support::SqlTypeMetadata> metadata;
     bool isBinary = false;
 };
+
+/// A numeric without a declared precision is described from in_numericDigits (ignored by every other type): scale
+/// the most fraction digits and precision the most integral digits plus the scale, never less than 6 and 28; the
+/// column size and LENGTH are that precision, the display size and octet length two more (sign and point), while
+/// PRECISION, a 16-bit field, stops at 32,767. Times and timestamps have the fraction digits of their type (6
+/// without a declared precision) and, as dates, a column size and display size that hold every text the service
+/// writes for them under DateStyle ISO (years BC and of six digits, offsets with seconds).
 Description Describe(Support::SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_typmod,
-                     const VUDSettings& in_settings, bool in_odbc3);
+                     const VUDSettings& in_settings, bool in_odbc3, const NumericDigits& in_numericDigits);
+
+/// Whether the description is that of a result column of the service's interval type (character data named
+/// "interval" of data-source type 1186; a user type whose OID only shares its low 16 bits is "unknown").
+bool IsIntervalColumn(const Support::SqlTypeMetadata& in_metadata);
 
 /// The SQL type of character data of the OID and length: CHAR for "char" and bpchar, VARCHAR otherwise; long when
 /// the length exceeds MaxVarchar; wide under UseUnicode.

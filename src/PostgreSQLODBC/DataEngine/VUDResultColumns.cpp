@@ -61,7 +61,21 @@ void AppendText(std::string& io_key, const char* in_text)
 }
 } // namespace
 
-VUDResultColumns::VUDResultColumns(VUDClient& in_client, const pg_result* in_result, bool in_odbc3)
+VUDResultColumns::ValueDigits VUDResultColumns::DigitsOf(const pg_result* in_result, bool in_rowsArrived)
+{
+    const int count = PQnfields(in_result);
+    ValueDigits digits(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (int i = 0; i < count; ++i)
+    {
+        if (VUDColumnTypes::IsSizedByValues(PQftype(in_result, i), PQfmod(in_result, i)))
+            digits[i] =
+                in_rowsArrived ? VUDColumnTypes::WidestNumeric(in_result, i) : VUDColumnTypes::ANY_NUMERIC_DIGITS;
+    }
+    return digits;
+}
+
+VUDResultColumns::VUDResultColumns(VUDClient& in_client, const pg_result* in_result, bool in_odbc3,
+                                   const ValueDigits& in_digits)
 {
     const int count = PQnfields(in_result);
     if (count < 1)
@@ -77,7 +91,7 @@ VUDResultColumns::VUDResultColumns(VUDClient& in_client, const pg_result* in_res
         AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
         const Oid oid = PQftype(in_result, i);
         VUDColumnTypes::Description type =
-            VUDColumnTypes::Describe(factory, oid, PQfmod(in_result, i), settings, in_odbc3);
+            VUDColumnTypes::Describe(factory, oid, PQfmod(in_result, i), settings, in_odbc3, in_digits[i]);
         m_hasBinaryColumn = m_hasBinaryColumn || type.isBinary;
         column->m_name = Utf8(PQfname(in_result, i));
         column->m_label = column->m_name;
@@ -116,7 +130,7 @@ void VUDResultColumns::ConvertNamesToUpperCase()
 }
 
 void VUDResultColumns::DescribeKey(VUDClient& in_client, const pg_result* in_result, bool in_odbc3,
-                                   std::string& out_key)
+                                   const ValueDigits& in_digits, std::string& out_key)
 {
     out_key.clear();
     const bool extended = in_client.GetExtendedProtocolVersion() >= 1;
@@ -131,6 +145,8 @@ void VUDResultColumns::DescribeKey(VUDClient& in_client, const pg_result* in_res
         AppendNumber(out_key, PQftype(in_result, i));
         AppendNumber(out_key, static_cast<std::int32_t>(PQfmod(in_result, i)));
         AppendNumber(out_key, static_cast<std::int32_t>(PQfformat(in_result, i)));
+        AppendNumber(out_key, in_digits[i].integral);
+        AppendNumber(out_key, in_digits[i].fraction);
         if (!extended)
             continue;
         AppendNumber(out_key, static_cast<std::int32_t>(PQfnullable(in_result, i)));
@@ -143,12 +159,14 @@ void VUDResultColumns::DescribeKey(VUDClient& in_client, const pg_result* in_res
 }
 
 std::shared_ptr<VUDResultColumns> VUDResultColumnCache::Take(VUDClient& in_client, const pg_result* in_result,
-                                                             bool in_odbc3)
+                                                             bool in_odbc3,
+                                                             const VUDResultColumns::ValueDigits& in_digits)
 {
-    VUDResultColumns::DescribeKey(in_client, in_result, in_odbc3, m_scratch);
+    VUDResultColumns::DescribeKey(in_client, in_result, in_odbc3, in_digits, m_scratch);
     if (m_columns && m_scratch == m_key)
         return m_columns;
-    std::shared_ptr<VUDResultColumns> columns = std::make_shared<VUDResultColumns>(in_client, in_result, in_odbc3);
+    std::shared_ptr<VUDResultColumns> columns =
+        std::make_shared<VUDResultColumns>(in_client, in_result, in_odbc3, in_digits);
     m_columns = columns;
     m_key.swap(m_scratch);
     return columns;

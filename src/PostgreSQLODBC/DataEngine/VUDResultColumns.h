@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DSI/Client/DSIResultSetColumns.h"
+#include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
 #include "TypedDataWrapper/TDWType.h"
 #include "libpq/pq_fe.h"
 
@@ -35,9 +36,17 @@ public:
         Oid oid;                          // the server's whole type
     };
 
+    /// The digits each column's description holds (VUDColumnTypes::Describe), by column: for a numeric without a
+    /// declared precision the widest of the result's values when in_rowsArrived (every row is in the protocol
+    /// result), else those of any value; none for the other columns. Read once per result: a whole result's rows are
+    /// scanned.
+    typedef std::vector<VUDColumnTypes::NumericDigits> ValueDigits;
+    static ValueDigits DigitsOf(const pg_result* in_result, bool in_rowsArrived);
+
     /// The descriptions of the result's columns (none without a row description), the server's types mapped with
-    /// the client's settings in ODBC 3 or ODBC 2 terms. Failures of the mapping propagate.
-    VUDResultColumns(VUDClient& in_client, const pg_result* in_result, bool in_odbc3);
+    /// the client's settings in ODBC 3 or ODBC 2 terms, sized by in_digits (DigitsOf). Failures of the mapping
+    /// propagate.
+    VUDResultColumns(VUDClient& in_client, const pg_result* in_result, bool in_odbc3, const ValueDigits& in_digits);
     /// No column (a result without rows).
     VUDResultColumns() = default;
     ~VUDResultColumns();
@@ -55,8 +64,10 @@ public:
 
     /// Everything the descriptions are made from, as bytes: the row description's fields (names, table and column
     /// numbers, types, modifiers, formats and, with the extended protocol, nullability, auto-increment and the
-    /// base names), the protocol version and the ODBC version. Equal bytes give equal descriptions.
-    static void DescribeKey(VUDClient& in_client, const pg_result* in_result, bool in_odbc3, std::string& out_key);
+    /// base names), the sizes the values give, the protocol version and the ODBC version. Equal bytes give equal
+    /// descriptions.
+    static void DescribeKey(VUDClient& in_client, const pg_result* in_result, bool in_odbc3,
+                            const ValueDigits& in_digits, std::string& out_key);
 
 private:
     DSI::DSIResultSetColumns m_list{true};
@@ -70,7 +81,8 @@ class VUDResultColumnCache
 {
 public:
     /// The cached columns when the result's key is the cached one, else new columns, which the cache then keeps.
-    std::shared_ptr<VUDResultColumns> Take(VUDClient& in_client, const pg_result* in_result, bool in_odbc3);
+    std::shared_ptr<VUDResultColumns> Take(VUDClient& in_client, const pg_result* in_result, bool in_odbc3,
+                                           const VUDResultColumns::ValueDigits& in_digits);
 
     /// Forgets the columns (a new statement text).
     void Clear();

@@ -164,15 +164,16 @@ void VUDResultSet::InitializeColumns(VUDResultColumnCache* in_columns)
 {
     if (PQnfields(m_pgResult) < 1)
         return;
+    const VUDResultColumns::ValueDigits digits = VUDResultColumns::DigitsOf(m_pgResult, RowsArrived());
     if (in_columns != nullptr)
     {
-        m_sharedColumns = in_columns->Take(*m_client, m_pgResult, m_odbc3);
+        m_sharedColumns = in_columns->Take(*m_client, m_pgResult, m_odbc3, digits);
         m_columnSet = m_sharedColumns.get();
         m_ownColumns.reset();
     }
     else
     {
-        m_ownColumns.emplace(*m_client, m_pgResult, m_odbc3);
+        m_ownColumns.emplace(*m_client, m_pgResult, m_odbc3, digits);
         m_columnSet = &*m_ownColumns;
     }
     m_textHolders.resize(m_columnSet->GetCount());
@@ -235,7 +236,7 @@ void VUDResultSet::ConvertColumnNamesToUpperCase()
     // Names another result shares stay as they are: this result takes descriptions of its own first.
     if (m_sharedColumns && m_sharedColumns.use_count() > 1)
     {
-        m_ownColumns.emplace(*m_client, m_pgResult, m_odbc3);
+        m_ownColumns.emplace(*m_client, m_pgResult, m_odbc3, VUDResultColumns::DigitsOf(m_pgResult, RowsArrived()));
         m_columnSet = &*m_ownColumns;
         m_sharedColumns.reset();
     }
@@ -264,6 +265,11 @@ void VUDResultSet::ReadLaterResults()
     // Past the execution's last result: a change of the client encoding among the results is filed as a failure.
     if (!m_nextResultFound)
         m_client->ReportClientEncodingChange(m_executionNumber);
+}
+
+bool VUDResultSet::RowsArrived() const
+{
+    return !m_describeOnly && (m_execType == EXEC_WHOLE_RESULT || m_execType == EXEC_MULTIPLE_STATEMENTS);
 }
 
 bool VUDResultSet::HoldsAllRows() const

@@ -152,6 +152,10 @@ protected:
     /// constructor.
     void InitializeColumns(VUDResultColumnCache* in_columns);
 
+    /// Every row of the result is in the protocol result (a whole result, or rows copied), so the columns can be
+    /// sized by their values; false for a description, single rows and a server cursor's blocks.
+    bool RowsArrived() const;
+
     /// The loop of NextResultSet: the later results filed up to and including the next result set.
     void ReadLaterResults();
 

@@ -12,6 +12,7 @@
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "DSI/BulkCellLists.h"
 #include "Support/ThreadRace.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 using namespace Ovrin;
@@ -50,18 +52,52 @@ TEST_F(DriverBulkFactory, TheConnectionGivesTheDriversTable)
     EXPECT_EQ(924, OvrinTest::CheckBulkTableAnswers(*factory, connection, "driver", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
 }
 
-// The driver's character, BIT, binary and interval rows are the rows the default tables hold: the same builders, so
-// the same functors with the same captures.
-TEST_F(DriverBulkFactory, CharacterBitBinaryAndIntervalRowsAreTheDefaultTablesRows)
+// The driver's BIT, binary and interval rows are the rows the default tables hold: the same builders, so the same
+// functors with the same captures. Its character rows are its own, and every cell of them builds the default cell's
+// converter but an interval column's into a C interval type, which reads the service's interval texts.
+TEST_F(DriverBulkFactory, TheDefaultTablesRowsButAnIntervalColumnsIntoTheIntervalTypes)
 {
-    for (int s = TDW_SQL_CHAR; s <= TDW_SQL_WLONGVARCHAR; ++s)
-        EXPECT_EQ(&DSI::DSI_BULK_CHARACTER_ROWS[s - TDW_SQL_CHAR], VUD_SQL_TO_C_BULK_BUILDERS[s - TDW_SQL_CHAR]) << s;
     EXPECT_EQ(&DSI::DSI_BULK_BIT_ROWS[0], VUD_SQL_TO_C_BULK_BUILDERS[TDW_SQL_BIT - TDW_SQL_CHAR]);
     for (int s = TDW_SQL_BINARY; s <= TDW_SQL_LONGVARBINARY; ++s)
         EXPECT_EQ(&DSI::DSI_BULK_BINARY_ROWS[s - TDW_SQL_BINARY], VUD_SQL_TO_C_BULK_BUILDERS[s - TDW_SQL_CHAR]) << s;
     for (int s = TDW_SQL_INTERVAL_DAY; s <= TDW_SQL_INTERVAL_YEAR_TO_MONTH; ++s)
         EXPECT_EQ(&DSI::DSI_BULK_INTERVAL_ROWS[s - TDW_SQL_INTERVAL_DAY], VUD_SQL_TO_C_BULK_BUILDERS[s - TDW_SQL_CHAR])
             << s;
+    VUDConnection connection(m_environment.Get());
+    SqlTypeMetadataFactory& sqlTypes = *connection.GetSqlTypeMetadataFactory();
+    SqlCTypeMetadataFactory& cTypes = *connection.GetSqlCTypeMetadataFactory();
+    int intervalCells = 0;
+    for (int s = TDW_SQL_CHAR; s <= TDW_SQL_WLONGVARCHAR; ++s)
+    {
+        const DSI::DSISqlToCBulkBuilderRow& row = *VUD_SQL_TO_C_BULK_BUILDERS[s - TDW_SQL_CHAR];
+        const DSI::DSISqlToCBulkBuilderRow& standard = DSI::DSI_BULK_CHARACTER_ROWS[s - TDW_SQL_CHAR];
+        AutoPtr<SqlTypeMetadata> text = sqlTypes.CreateNewSqlTypeMetadata(
+            TypeConversionInfo::GetSqlTypeForTDWType(static_cast<TDWType>(s)), true, TDW_BUFFER_ATTACHED);
+        AutoPtr<SqlTypeMetadata> interval(text->Clone());
+        interval->SetDataSourceType(1186);
+        interval->SetTypeName(ovrin_wstring("interval"));
+        for (int c = 0; c < DSI::SQL_TO_C_BULK_COLUMN_COUNT; ++c)
+        {
+            ASSERT_EQ(nullptr == standard[c], nullptr == row[c]) << s << " " << c;
+            if (nullptr == row[c] || TDW_C_DEFAULT == c)
+                continue;
+            AutoPtr<SqlCTypeMetadata> target =
+                cTypes.CreateNewSqlCTypeMetadata(TypeConversionInfo::GetSqlTypeForTDWType(static_cast<TDWType>(c)));
+            const bool reads = c >= TDW_C_INTERVAL_DAY && c <= TDW_C_INTERVAL_YEAR_TO_MONTH;
+            AutoPtr<ISqlToCBulkConverter> own = row[c](connection, *text, *target);
+            AutoPtr<ISqlToCBulkConverter> theirs = standard[c](connection, *text, *target);
+            AutoPtr<ISqlToCBulkConverter> ofInterval = row[c](connection, *interval, *target);
+            AutoPtr<ISqlToCBulkConverter> standardOfInterval = standard[c](connection, *interval, *target);
+            const ISqlToCBulkConverter& a = *own;
+            const ISqlToCBulkConverter& b = *theirs;
+            const ISqlToCBulkConverter& d = *ofInterval;
+            const ISqlToCBulkConverter& e = *standardOfInterval;
+            EXPECT_EQ(typeid(b), typeid(a)) << s << " " << c << ": another character column";
+            EXPECT_EQ(reads, typeid(e) != typeid(d)) << s << " " << c;
+            intervalCells += reads ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(6 * 13, intervalCells);
 }
 
 // Threads that ask a new connection for its factory at the same moment all get the one factory.

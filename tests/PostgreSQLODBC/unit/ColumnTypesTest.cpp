@@ -30,8 +30,8 @@ struct Types
 /// One line per description: everything a column shows the ODBC layer.
 std::string Line(Types& in_types, Oid in_oid, std::int32_t in_typmod, const VUDSettings& in_settings, bool in_odbc3)
 {
-    const VUDColumnTypes::Description d =
-        VUDColumnTypes::Describe(in_types.factory, in_oid, in_typmod, in_settings, in_odbc3);
+    const VUDColumnTypes::Description d = VUDColumnTypes::Describe(in_types.factory, in_oid, in_typmod, in_settings,
+                                                                   in_odbc3, VUDColumnTypes::ANY_NUMERIC_DIGITS);
     const SqlTypeMetadata& m = *d.metadata;
     std::ostringstream out;
     out << in_types.utilities.GetStringForSqlType(m.GetSqlType()).GetAsUTF8() << " name=" << m.GetTypeName().GetAsUTF8()
@@ -148,8 +148,8 @@ TEST(VUDColumnTypes, ModifiersAndSettings)
     {
         VUDSettings settings = DefaultKeys();
         settings.m_useUnicode = c.useUnicode;
-        const VUDColumnTypes::Description d =
-            VUDColumnTypes::Describe(types.factory, c.oid, c.typmod, settings, c.odbc3);
+        const VUDColumnTypes::Description d = VUDColumnTypes::Describe(types.factory, c.oid, c.typmod, settings,
+                                                                       c.odbc3, VUDColumnTypes::NumericDigits());
         EXPECT_EQ(c.sqlType, d.metadata->GetSqlType()) << c.pins;
         EXPECT_EQ(c.name, d.metadata->GetTypeName().GetAsUTF8()) << c.pins;
         if (d.metadata->IsAnyCharacterType())
@@ -165,6 +165,65 @@ TEST(VUDColumnTypes, ModifiersAndSettings)
             EXPECT_EQ(c.scale, d.metadata->GetScale()) << c.pins;
         }
         EXPECT_EQ(static_cast<std::int16_t>(c.oid & 0xFFFF), d.metadata->GetDataSourceType()) << c.pins;
+    }
+}
+} // namespace column_types_test
+
+namespace column_types_test
+{
+// The sizes of the columns whose texts the standard sizes of their SQL types do not hold: a numeric without a declared
+// precision from the widest of its values, times and timestamps from their declared fraction digits and the longest
+// texts of their type, as SQLDescribeCol (column size, decimal digits) and SQLColAttribute (DISPLAY_SIZE,
+// OCTET_LENGTH) report them.
+TEST(VUDColumnTypes, SizesHoldTheLongestTexts)
+{
+    struct Case
+    {
+        Oid oid;
+        std::int32_t typmod;
+        VUDColumnTypes::NumericDigits digits; // the widest value of a numeric column
+        std::int16_t precision, scale;
+        std::uint64_t size, display;
+        std::int64_t octets;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {1700, -1, {}, 28, 6, 28, 30, 30, "no value (or only NULL, NaN, infinities): 28, 6 at the least"},
+        {1700, -1, {1, 20}, 28, 20, 28, 30, 30, "1::numeric/3 = 0.33333333333333333333: the scale grows, 28 holds"},
+        {1700, -1, {31, 16}, 47, 16, 47, 49, 49, "2::numeric ^ 100: 31 integral digits and 16 fraction digits"},
+        {1700, -1, {300, 0}, 306, 6, 306, 308, 308, "a 300-digit integer, the scale kept at 6"},
+        {1700, 0, {22, 6}, 28, 6, 28, 30, 30, "typmod 0 is no declared precision either"},
+        {1700, -1, {40000, 0}, 32767, 6, 40006, 40008, 40008, "PRECISION stops at 32,767, the sizes go on"},
+        {1700, -1, VUDColumnTypes::ANY_NUMERIC_DIGITS, 32767, 16383, 147455, 147457, 147457,
+         "values not all at hand: any text the service can send"},
+        {1700, 655366, {31, 16}, 10, 2, 10, 12, 12, "numeric(10,2) keeps its declared sizes whatever the values"},
+        {1083, -1, {}, 6, 6, 15, 15, 6, "time: 23:59:59.999999"},
+        {1083, 0, {}, 0, 0, 8, 8, 6, "time(0): 24:00:00"},
+        {1083, 3, {}, 3, 3, 12, 12, 6, "time(3): 23:59:59.999"},
+        {1266, -1, {}, 6, 6, 24, 24, 6, "timetz: 23:59:59.999999+15:59:59"},
+        {1266, 2, {}, 2, 2, 20, 20, 6, "timetz(2): 23:59:59.99+15:59:59"},
+        {1082, -1, {}, 0, 0, 13, 13, 6, "date: 4714-11-24 BC, 5874897-12-31"},
+        {1114, -1, {}, 6, 6, 29, 29, 16, "timestamp: 4714-11-24 00:00:00.999999 BC"},
+        {1114, 0, {}, 0, 0, 22, 22, 16, "timestamp(0): 4714-11-24 00:00:00 BC"},
+        {1184, -1, {}, 6, 6, 38, 38, 16, "timestamptz: 4714-11-24 05:53:28.999999+05:53:28 BC"},
+        {1184, 1, {}, 1, 1, 33, 33, 16, "timestamptz(1): 4714-11-24 05:53:28.9+05:53:28 BC"},
+        {702, -1, {}, 0, 0, 19, 19, 16, "abstime keeps its standard sizes"},
+    };
+    Types types;
+    const VUDSettings settings = DefaultKeys();
+    for (const Case& c : cases)
+    {
+        const VUDColumnTypes::Description d =
+            VUDColumnTypes::Describe(types.factory, c.oid, c.typmod, settings, true, c.digits);
+        const SqlTypeMetadata& m = *d.metadata;
+        EXPECT_EQ(c.precision, m.GetPrecision()) << c.pins;
+        EXPECT_EQ(c.scale, m.GetScale()) << c.pins;
+        EXPECT_EQ(c.size, m.GetColumnSize()) << c.pins;
+        EXPECT_EQ(c.display, m.GetDisplaySize()) << c.pins;
+        EXPECT_EQ(c.octets, m.GetOctetLength()) << c.pins;
+        const AutoPtr<SqlTypeMetadata> copy(m.Clone());
+        EXPECT_EQ(c.size, copy->GetColumnSize()) << c.pins << " (a copy)";
+        EXPECT_EQ(c.display, copy->GetDisplaySize()) << c.pins << " (a copy)";
     }
 }
 } // namespace column_types_test

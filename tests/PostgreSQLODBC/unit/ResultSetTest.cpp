@@ -551,3 +551,90 @@ TEST_F(VUDResultSets, ServerTextCells)
     m_settings.m_useMultipleStatements = false;
 }
 } // namespace result_set_test
+
+namespace result_set_test
+{
+// A numeric column without a declared precision is described from the values of every row where they have all arrived
+// (kinds 2 and 3: the widest value need not be the first row's; NULL and NaN count no digit), for any value the
+// service can send where rows stream (kind 0); a declared numeric(10,2) keeps its declaration.
+TEST_F(VUDResultSets, UnconstrainedNumericsAreSizedByTheirValues)
+{
+    std::vector<std::vector<const char*>> rows = {{"1.5", "1.50"},
+                                                  {"1267650600228229401496703205376.0000000000000000", "2.00"},
+                                                  {nullptr, nullptr},
+                                                  {"-0.33333333333333333333", "-3.00"},
+                                                  {"NaN", "NaN"}};
+    Start([&rows](const std::string&) { return FakeRows({{"n", 1700}, {"d", 1700, 655366}}, rows); });
+    struct Case
+    {
+        bool singleRow, multipleStatements;
+        std::int16_t precision, scale;
+        std::uint64_t size, display;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false, false, 51, 20, 51, 53, "kind 2: 31 integral digits of row 2, 20 fraction digits of row 4"},
+        {false, true, 51, 20, 51, 53, "kind 3: the copied rows alike"},
+        {true, false, 32767, 16383, 147455, 147457, "kind 0: one row at hand, any value the service can send"},
+    };
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        m_settings.m_singleRowMode = c.singleRow;
+        m_settings.m_useMultipleStatements = c.multipleStatements;
+        VUDResultSetPtr result = Run("select n, d", ++number);
+        ASSERT_TRUE(result) << c.pins;
+        const SqlTypeMetadata& n = Metadata(*result, 0);
+        EXPECT_EQ(SQL_NUMERIC, n.GetSqlType()) << c.pins;
+        EXPECT_EQ(c.precision, n.GetPrecision()) << c.pins;
+        EXPECT_EQ(c.scale, n.GetScale()) << c.pins;
+        EXPECT_EQ(c.size, n.GetColumnSize()) << c.pins;
+        EXPECT_EQ(c.display, n.GetDisplaySize()) << c.pins;
+        EXPECT_EQ(10, Metadata(*result, 1).GetPrecision()) << c.pins << ": numeric(10,2)";
+        EXPECT_EQ(12u, Metadata(*result, 1).GetDisplaySize()) << c.pins << ": numeric(10,2)";
+        while (result->Move(DSI::DSI_DIR_NEXT, 0))
+        {
+        }
+        if (c.multipleStatements)
+        {
+            EXPECT_EQ(nullptr, m_client->GetNextResult(number)) << c.pins;
+            m_client->FinishExecution(number);
+        }
+    }
+    m_settings.m_singleRowMode = false;
+    m_settings.m_useMultipleStatements = false;
+}
+
+// A prepared statement's executions share a description only while the widest values are alike.
+TEST_F(VUDResultSets, UnconstrainedNumericsShareDescriptionsWhileTheValuesAreAlike)
+{
+    std::vector<std::vector<const char*>> rows;
+    Start([&rows](const std::string&) { return FakeRows({{"n", 1700}, {"d", 1700, 655366}}, rows); });
+    std::int32_t number = 0;
+    auto Next = [&](VUDResultColumnCache& io_cache)
+    {
+        if (number != 0)
+        {
+            m_client->DiscardPendingResults(number);
+            m_client->FinishExecution(number);
+        }
+        std::vector<DSI::IParameterSource*> none;
+        m_client->ExecuteDirect("select n, d", none, ++number);
+        return m_client->GetNextResult(number, &io_cache);
+    };
+    VUDResultColumnCache cache;
+    rows = {{"12.5", "1.00"}};
+    const VUDResultSetPtr first = Next(cache);
+    rows = {{"99.0", "2.00"}};
+    const VUDResultSetPtr alike = Next(cache);
+    EXPECT_EQ(first->GetSelectColumns(), alike->GetSelectColumns()) << "values as wide: shared";
+    const std::string nines(40, '9');
+    rows = {{nines.c_str(), "2.00"}};
+    const VUDResultSetPtr wider = Next(cache);
+    EXPECT_NE(first->GetSelectColumns(), wider->GetSelectColumns()) << "a wider value: new columns";
+    EXPECT_EQ(46u, Metadata(*wider, 0).GetColumnSize()) << "40 integral digits and the scale of 6";
+    EXPECT_EQ(28u, Metadata(*first, 0).GetColumnSize()) << "the earlier result keeps its own";
+    m_client->DiscardPendingResults(number);
+    m_client->FinishExecution(number);
+}
+} // namespace result_set_test

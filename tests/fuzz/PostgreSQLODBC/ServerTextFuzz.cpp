@@ -1,12 +1,15 @@
-// Fuzz target: the input, in a heap block of exactly its size, as the service's date, timestamp and money text. The
-// parsers either give fields of their digit widths or throw their own 22007 errors (told not to throw: the same
-// value or the invalid marker); the money normaliser never grows the text, leaves a plain decimal text (or the text
-// unchanged when that would not fit) and changes nothing more when run again.
+// Fuzz target: the input, in a heap block of exactly its size, as the service's date, timestamp, money and interval
+// text. The parsers either give fields of their digit widths or throw their own 22007 errors (told not to throw: the
+// same value or the invalid marker); the money normaliser never grows the text, leaves a plain decimal text (or the
+// text unchanged when that would not fit) and changes nothing more when run again; an interval text read gives the
+// same value again, and that value goes into every C interval structure with its later fields in their ranges.
 #include "../ExpectedFailures.h"
 #include "../FuzzRequire.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerInterval.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/TDWDate.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
@@ -140,6 +143,45 @@ void Money(const std::uint8_t* in_data, std::size_t in_size)
     std::unique_ptr<char[]> numericText = ExactCopy(in_data, in_size);
     (void)VUDConverterUtilities::ConvertCurrencyStringToNumeric(numericText.get(), in_size, false);
 }
+/// The input as an interval text; a value read goes into every kind at the largest leading precision and at a fraction
+/// precision of 0 to 9 chosen by the input's size.
+void Intervals(const std::uint8_t* in_data, std::size_t in_size)
+{
+    std::unique_ptr<char[]> text = ExactCopy(in_data, in_size);
+    VUDIntervalValue value;
+    if (!ReadServerInterval(text.get(), in_size, value))
+        return;
+    VUDIntervalValue again;
+    Require(ReadServerInterval(text.get(), in_size, again) && again.months == value.months &&
+                again.days == value.days && again.microseconds == value.microseconds,
+            "a text reads as the same value twice");
+    const std::int16_t fraction = static_cast<std::int16_t>(in_size % 10);
+    for (const IntervalKindTraits& kind : INTERVAL_KINDS)
+    {
+        SQL_INTERVAL_STRUCT interval;
+        if (VUDIntervalFit::LEADING_OVERFLOW == MakeCInterval(kind, value, 9, fraction, interval))
+            continue;
+        Require(interval.interval_type == static_cast<SQLINTERVAL>(kind.sqlIsCode), "the kind's code");
+        if (SQL_IS_YEAR_TO_MONTH == kind.sqlIsCode)
+            Require(interval.intval.year_month.month < 12, "a month below 12 after the year");
+        const SQL_DAY_SECOND_STRUCT& f = interval.intval.day_second;
+        if (kind.sqlIsCode >= SQL_IS_DAY_TO_HOUR && kind.sqlIsCode <= SQL_IS_DAY_TO_SECOND)
+            Require(f.hour < 24, "an hour below 24 after the day");
+        if (SQL_IS_DAY_TO_MINUTE == kind.sqlIsCode || SQL_IS_DAY_TO_SECOND == kind.sqlIsCode ||
+            SQL_IS_HOUR_TO_MINUTE == kind.sqlIsCode || SQL_IS_HOUR_TO_SECOND == kind.sqlIsCode)
+            Require(f.minute < 60, "a minute below 60 after the hour");
+        if (SQL_IS_DAY_TO_SECOND == kind.sqlIsCode || SQL_IS_HOUR_TO_SECOND == kind.sqlIsCode ||
+            SQL_IS_MINUTE_TO_SECOND == kind.sqlIsCode)
+            Require(f.second < 60, "a second below 60 after the minute");
+        if (kind.hasSeconds)
+        {
+            std::uint64_t limit = 1;
+            for (int i = 0; i < fraction; ++i)
+                limit *= 10;
+            Require(f.fraction < limit, "a fraction of the precision's digits");
+        }
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -149,5 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Dates(data, size);
     Timestamps(data, size);
     Money(data, size);
+    Intervals(data, size);
     return 0;
 }

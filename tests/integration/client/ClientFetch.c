@@ -642,13 +642,45 @@ static void cmd_rowseries(struct Session* s, int count, char** tokens, const cha
     free(buffer);
 }
 
+/* coldesc <n> <precision> <interval precision>: the fraction digits (SQL_DESC_PRECISION) and the leading interval
+   precision of column n's record in the application row descriptor, after its bind; its data pointer is set again
+   afterwards, since setting those fields unbinds the record. */
+static void cmd_coldesc(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                        struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    SQLHDESC ard = NULL;
+    SQLPOINTER data = NULL;
+    const SQLSMALLINT record = (SQLSMALLINT)atoi(tokens[1]);
+    result->rc = odbc.SQLGetStmtAttr(s->stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, NULL);
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->handle_type = SQL_HANDLE_DESC;
+        result->handle = ard;
+        result->rc = odbc.SQLGetDescField(ard, record, SQL_DESC_DATA_PTR, &data, 0, NULL);
+    }
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_PRECISION, (SQLPOINTER)(intptr_t)atoi(tokens[2]), 0);
+    }
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_DATETIME_INTERVAL_PRECISION,
+                                          (SQLPOINTER)(intptr_t)atoi(tokens[3]), 0);
+    }
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_DATA_PTR, data, 0);
+    }
+}
+
 static const struct Command FETCH_COMMANDS[] = {
     {"rowset", cmd_rowset, 3},           {"bind", cmd_bind, 3},           {"fetch", cmd_fetch, 1},
     {"fetchscroll", cmd_fetchscroll, 2}, {"getdata", cmd_getdata, 4},     {"pieces", cmd_pieces, 4},
     {"piecesum", cmd_piecesum, 4},       {"numcols", cmd_numcols, 1},     {"numparams", cmd_numparams, 1},
     {"describe", cmd_describe, 2},       {"describeparam", cmd_describeparam, 2},
     {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},           {"colattr", cmd_colattr, 3},
-    {"rowseries", cmd_rowseries, 5},
+    {"rowseries", cmd_rowseries, 5},     {"coldesc", cmd_coldesc, 4},
 };
 
 CommandFunction* find_fetch_command(const char* name, int* min_tokens)

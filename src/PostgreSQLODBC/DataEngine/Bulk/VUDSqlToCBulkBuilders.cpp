@@ -11,7 +11,7 @@ using DSI::SqlToCBulkFamily;
 
 constexpr DSI::DSISqlToCBulkConverterFactory::BuilderTable VUD_SQL_TO_C_BULK_BUILDERS =
     DSI::MakeSqlToCBulkBuilderTable<Support::TDW_FIRST_SQL_TYPE, Support::TDW_LAST_SQL_TYPE>({
-        {SqlToCBulkFamily::CHARACTER, DSI::DSI_BULK_CHARACTER_ROWS.data()},
+        {SqlToCBulkFamily::CHARACTER, VUD_BULK_CHARACTER_ROWS.data()},
         {SqlToCBulkFamily::BIT, DSI::DSI_BULK_BIT_ROWS.data()},
         {SqlToCBulkFamily::BINARY, DSI::DSI_BULK_BINARY_ROWS.data()},
         {SqlToCBulkFamily::EXACT_NUMERIC, VUD_BULK_EXACT_NUMERIC_ROWS.data()},

@@ -10,10 +10,12 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-/// The table of every connection's factory: the character, BIT, binary and interval rows shared with the default
-/// tables, the text-delivered rows below, empty rows for the families without builders yet.
+/// The table of every connection's factory: the BIT, binary and interval rows shared with the default tables, the
+/// driver's character rows and the text-delivered rows below, empty rows for the families without builders yet.
 extern const DSI::DSISqlToCBulkConverterFactory::BuilderTable VUD_SQL_TO_C_BULK_BUILDERS;
 
+/// Rows 39 to 44 (CHAR to WLONGVARCHAR): the default rows' cells, but an interval column's into the C interval types.
+extern const std::array<DSI::DSISqlToCBulkBuilderRow, 6> VUD_BULK_CHARACTER_ROWS;
 /// Rows 49, 50 (NUMERIC, DECIMAL).
 extern const std::array<DSI::DSISqlToCBulkBuilderRow, 2> VUD_BULK_EXACT_NUMERIC_ROWS;
 /// Rows 51 to 58 (STINYINT to UBIGINT).

@@ -7,6 +7,8 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDGuidBinaryConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDIntervalParameterText.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerInterval.h"
+#include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -80,6 +82,9 @@ VUDSqlConverterFactory::CreateNewCustomSqlToCConverter(const Support::SqlData& i
                                                        const Support::SqlCData& in_target, Support::IWarningListener*)
 {
     const SqlCTypeMetadata& cType = *in_target.GetMetadata();
+    // An interval column's text is the service's, in the session's IntervalStyle: read as such.
+    if (cType.IsIntervalType() && VUDColumnTypes::IsIntervalColumn(*in_source.GetMetadata()))
+        return MakeServerIntervalConverter(*in_source.GetMetadata(), cType, GetConversionFlagsSource());
     if (IsNumericFloatingPair(in_source, cType))
     {
         const SqlTypeMetadata& sqlType = *in_source.GetMetadata();
