@@ -222,7 +222,7 @@ TEST(VUDParameterTables, IntervalParameterAsItsColumn)
         settings.m_useUnicode = c.useUnicode;
         settings.m_maxVarchar = c.maxVarchar;
         const VUDParamDescription parameter = VUDParameterTypes::DescribeOid(1186, settings);
-        const VUDColumnTypes::Description column = VUDColumnTypes::Describe(factory, 1186, -1, settings, true);
+        const VUDColumnTypes::Description column = VUDColumnTypes::Describe(factory, 1186, -1, settings, true, {});
         const std::string what = std::to_string(c.useUnicode) + " " + std::to_string(c.maxVarchar);
         EXPECT_EQ(c.sqlType, parameter.sqlType) << what;
         EXPECT_EQ(column.metadata->GetSqlType(), parameter.sqlType) << what;
