@@ -91,7 +91,8 @@ bool VUDDataEngine::IsCursorCandidate(const std::string& in_text, Support::Plain
     }
     // The server holds no row-locking select in a cursor that outlives its transaction (0A000, which also aborts the
     // application's transaction): such a select is read as in the default mode, its locks the transaction's.
-    return pieces == 1 && !VUDQueryParser::HasRowLockingClause(Support::ovrin_wstring::CreateFromUTF8(in_text), in_rule);
+    return pieces == 1 &&
+           !VUDQueryParser::HasRowLockingClause(Support::ovrin_wstring::CreateFromUTF8(in_text), in_rule);
 }
 
 Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovrin_wstring& in_sqlQuery, bool)

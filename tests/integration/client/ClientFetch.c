@@ -675,12 +675,22 @@ static void cmd_coldesc(struct Session* s, int count, char** tokens, const char*
 }
 
 static const struct Command FETCH_COMMANDS[] = {
-    {"rowset", cmd_rowset, 3},           {"bind", cmd_bind, 3},           {"fetch", cmd_fetch, 1},
-    {"fetchscroll", cmd_fetchscroll, 2}, {"getdata", cmd_getdata, 4},     {"pieces", cmd_pieces, 4},
-    {"piecesum", cmd_piecesum, 4},       {"numcols", cmd_numcols, 1},     {"numparams", cmd_numparams, 1},
-    {"describe", cmd_describe, 2},       {"describeparam", cmd_describeparam, 2},
-    {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},           {"colattr", cmd_colattr, 3},
-    {"rowseries", cmd_rowseries, 5},     {"coldesc", cmd_coldesc, 4},
+    {"rowset", cmd_rowset, 3},
+    {"bind", cmd_bind, 3},
+    {"fetch", cmd_fetch, 1},
+    {"fetchscroll", cmd_fetchscroll, 2},
+    {"getdata", cmd_getdata, 4},
+    {"pieces", cmd_pieces, 4},
+    {"piecesum", cmd_piecesum, 4},
+    {"numcols", cmd_numcols, 1},
+    {"numparams", cmd_numparams, 1},
+    {"describe", cmd_describe, 2},
+    {"describeparam", cmd_describeparam, 2},
+    {"rowcount", cmd_rowcount, 1},
+    {"rows", cmd_rows, 1},
+    {"colattr", cmd_colattr, 3},
+    {"rowseries", cmd_rowseries, 5},
+    {"coldesc", cmd_coldesc, 4},
 };
 
 CommandFunction* find_fetch_command(const char* name, int* min_tokens)
