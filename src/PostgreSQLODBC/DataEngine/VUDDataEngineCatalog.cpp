@@ -7,8 +7,10 @@
 #include "DriverSupport/DSLogHelpers.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/API/VUDError.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
+#include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
 #include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogExternalQueries.h"
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogQueryBuilder.h"
@@ -23,6 +25,8 @@
 #include "Support/SQLState.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
+
+#include <memory>
 
 namespace Ovrin
 {
@@ -138,6 +142,13 @@ VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CATALOG_CLASS, "MakeNewMetadataResult");
     const RunningCatalogFunction running(m_statement);
     VUDClient& client = Client();
+    // The server's notices while the call's statements run (and while its result reads on) are the statement's
+    // warnings, never the connection's: an earlier call's routing ends first, so the route is this call's alone.
+    m_catalogNotices.reset();
+    VUDConnection* connection = client.GetParentConnection();
+    m_catalogNotices = std::make_unique<AutoNotificationProcessor>(
+        client, m_executionNumber, m_statement.GetWarningListener(),
+        connection != nullptr ? connection->GetConnectionIWarningListener() : nullptr);
     Support::AutoPtr<DSI::IResult> result;
     const auto run = [&]
     {
