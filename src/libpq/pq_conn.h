@@ -133,6 +133,7 @@ struct pg_conn
     PGTransactionStatusType xactStatus;
     PQExpBufferData last_sqlstate; // the SQLSTATE field of the last error or notice that had one, whole
     unsigned int preparedResets;   // completed DEALLOCATE and DISCARD ALL commands (see PQpreparedStatementResets)
+    unsigned int settingResets;    // completed DISCARD ALL and RESET commands (see PQsessionSettingResets)
     bool options_valid;
 
     PGnotify* notifyHead;

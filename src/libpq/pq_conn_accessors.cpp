@@ -29,6 +29,11 @@ unsigned int PQpreparedStatementResets(const pg_conn* conn)
     return conn == nullptr ? 0 : conn->preparedResets;
 }
 
+unsigned int PQsessionSettingResets(const pg_conn* conn)
+{
+    return conn == nullptr ? 0 : conn->settingResets;
+}
+
 const char* PQparameterStatus(const pg_conn* conn, const char* name)
 {
     if (conn == nullptr || name == nullptr)

@@ -125,6 +125,10 @@ const char* PQsqlState(const pg_conn* conn);
 // CommandComplete tags name them: DEALLOCATE (of one name), DEALLOCATE ALL and DISCARD ALL. A statement prepared before
 // the count last grew may be gone (of one name, the tag does not say which). 0 for a null connection.
 unsigned int PQpreparedStatementResets(const pg_conn* conn);
+// How many commands the connection has completed that put the session's settings back to their defaults, as their
+// CommandComplete tags name them: DISCARD ALL and RESET (RESET ALL, or of one setting: the tag does not say which). A
+// setting made before the count last grew may be gone. 0 for a null connection.
+unsigned int PQsessionSettingResets(const pg_conn* conn);
 // Whether the connection's socket has bytes to read now, without waiting: 1 readable (or bytes already decrypted
 // by TLS), 0 not, -1 failed (no socket, or the check failed; the connection's error text says why).
 int pqReadReady(pg_conn* conn);

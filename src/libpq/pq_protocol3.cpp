@@ -347,6 +347,12 @@ bool removesPreparedStatements(const char* tag)
     return strcmp(tag, "DEALLOCATE") == 0 || strcmp(tag, "DEALLOCATE ALL") == 0 || strcmp(tag, "DISCARD ALL") == 0;
 }
 
+// The CommandComplete tags of the commands that put the session's settings back to their defaults.
+bool resetsSessionSettings(const char* tag)
+{
+    return strcmp(tag, "DISCARD ALL") == 0 || strcmp(tag, "RESET") == 0;
+}
+
 // One message while a command runs: 0 when it was read (also into an error result), -1 when its fields
 // contradict its length, STOP_PARSING when it must wait until the caller has taken the ready result.
 int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
@@ -365,6 +371,8 @@ int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
             }
             if (removesPreparedStatements(conn->workBuffer.data))
                 ++conn->preparedResets;
+            if (resetsSessionSettings(conn->workBuffer.data))
+                ++conn->settingResets;
             conn->asyncStatus = PGASYNC_READY;
         }
         break;

@@ -15,7 +15,8 @@ fetching thread and the workers both convert) with SQLGetData per cell, except w
 differ; the log must show the bulk fetch. Then the first rows bound as SQL_C_CHAR must be psql -At's text of them
 (booleans as 1 and 0, the driver's text of a boolean). ascii_unixodbc and ascii_iodbc run bulk_ascii.txt against a
 SQL_ASCII database whose text holds a byte 0xFF: the session's change to client_encoding SQL_ASCII is refused, so the
-server refuses the byte (22021); text bound as SQL_C_WCHAR converts on the workers, and the next statement runs. numbers_unixodbc and numbers_iodbc run bulk_numbers.txt (int2, int4, int8, oid, numeric and
+server refuses the byte (22021); text bound as SQL_C_WCHAR converts on the workers, and the next statement runs;
+DISCARD ALL and RESET ALL keep the client encoding UTF8. numbers_unixodbc and numbers_iodbc run bulk_numbers.txt (int2, int4, int8, oid, numeric and
 money columns bound as every C type of their rows in rowsets of 1000) with MoneyAsDecimal 0 and 1.
 float_datetime_unixodbc and float_datetime_iodbc run bulk_float_datetime.txt (float4, float8, date, time, timetz,
 timestamp, timestamptz and uuid columns bound as every C type of their rows, timestamptz under two time zones, and the

@@ -45,9 +45,6 @@ namespace
 {
 const char* const CLIENT_CLASS = "VUDClient";
 
-/// The only client encoding the driver exchanges text in, as the server names it.
-constexpr const char* CLIENT_ENCODING = "UTF8";
-
 /// The reason the server reads in the CopyFail that ends a COPY FROM STDIN (its error then says "COPY from stdin
 /// failed: " and this).
 constexpr const char* COPY_FAIL_REASON = "the ODBC driver does not send COPY data";
@@ -134,7 +131,7 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
     // The session commands of the connect belong to the login: they get what the start-up left of its time-out on
     // the address the session opened on, and a server that stays silent past it has the connection given up.
     PQsetWaitLimit(m_conn, PQconnectTimeLeft(m_conn), 0);
-    (void)PQsetClientEncoding(m_conn, CLIENT_ENCODING);
+    (void)PQsetClientEncoding(m_conn, VUD_CLIENT_ENCODING);
     CheckLoginCommand();
     // Made here, on the connecting thread: a cancel from another thread then reads only this request, never the
     // connection that the executing thread is using.
@@ -344,7 +341,7 @@ pg_result* VUDClient::TakeNextResult()
 void VUDClient::KeepClientEncoding()
 {
     const char* reported = PQparameterStatus(m_conn, "client_encoding");
-    if (reported == nullptr || std::strcmp(reported, CLIENT_ENCODING) == 0)
+    if (reported == nullptr || std::strcmp(reported, VUD_CLIENT_ENCODING) == 0)
         return;
     const std::string changed = reported;
     {
@@ -352,7 +349,7 @@ void VUDClient::KeepClientEncoding()
         m_encodingChangedBy = m_executionNumber;
         m_changedEncoding = changed;
     }
-    const bool restored = PQsetClientEncoding(m_conn, CLIENT_ENCODING) == 0;
+    const bool restored = PQsetClientEncoding(m_conn, VUD_CLIENT_ENCODING) == 0;
     OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "KeepClientEncoding",
                       "The server reports the client encoding %s, which the driver does not exchange text in: %s",
                       changed.c_str(), restored ? "it was set back to UTF8" : "setting it back to UTF8 failed");

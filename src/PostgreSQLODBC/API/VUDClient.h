@@ -10,6 +10,7 @@
 #include "Support/ovrin_wstring.h"
 #include "libpq/pq_fe.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -291,22 +292,31 @@ public:
     void SetManualCommit(bool in_manualCommit) { m_manualCommit.store(in_manualCommit); }
 
     /// Before a statement of the application is sent for the admitted execution (a query, a catalog function's
-    /// statement): while the server holds no transaction, the setting waiting for the end of the last one is sent,
-    /// and in manual-commit mode BEGIN. The server's own status decides, whoever ended its last transaction (the
+    /// statement): while the server holds no transaction, the settings SendWaitingSetting sends go, and in
+    /// manual-commit mode BEGIN. The server's own status decides, whoever ended its last transaction (the
     /// driver, a COMMIT the server refused, the application's own COMMIT); a call that sends no statement begins
     /// none. A failed BEGIN throws as ExecuteTransaction does, the execution keeping the lock.
     void BeginStatement(std::int32_t in_executionNumber);
 
-    /// A setting of the session for its next transactions (the isolation level, the read-only switch), from any
-    /// thread as ExecuteTransaction: sent at once while the server holds no transaction (once what a running
-    /// execution's results still carry is read), its refusal thrown as ExecuteTransaction throws it, and true.
-    /// Inside a transaction nothing is sent and false returned; with in_mayWait the setting waits instead (in place
-    /// of one waiting already) and goes once the transaction has ended: after the driver's COMMIT or ROLLBACK
-    /// (SendWaitingSetting) or before the next statement, where a refusal is only logged.
-    bool SetSessionDefault(const std::string& in_sql, bool in_mayWait);
+    /// The session's settings the application's attributes make.
+    enum class SessionSetting
+    {
+        ISOLATION, // SQL_ATTR_TXN_ISOLATION
+        READ_ONLY, // SQL_ATTR_ACCESS_MODE
+        LAST_SETTING = READ_ONLY
+    };
 
-    /// Sends the waiting setting while the server holds no transaction; a refusal is only logged. Never throws
-    /// ErrorException.
+    /// A setting of the session for its next transactions, from any thread as ExecuteTransaction: sent at once while
+    /// the server holds no transaction (once what a running execution's results still carry is read), its refusal
+    /// thrown as ExecuteTransaction throws it, and true. Inside a transaction nothing is sent and false returned;
+    /// with in_mayWait the setting waits instead (in place of one waiting already) and goes once the transaction has
+    /// ended: after the driver's COMMIT or ROLLBACK (SendWaitingSetting) or before the next statement, where a
+    /// refusal is only logged. The last one of each kind the server took is kept for SendWaitingSetting.
+    bool SetSessionDefault(SessionSetting in_setting, const std::string& in_sql, bool in_mayWait);
+
+    /// While the server holds no transaction: after a command that put the session's settings back to their
+    /// defaults (DISCARD ALL, RESET, the application's or a pool's), the kept settings again, then the waiting one;
+    /// a refusal is only logged. Never throws ErrorException.
     void SendWaitingSetting();
 
     /// Reads every result still on the connection into the held results (after those held already), which the
@@ -734,11 +744,13 @@ private:
     bool m_declareFetch = false;
     bool m_copyRows = false;
     bool m_reusePreparedResults = false;
-    bool m_ownTransaction = false; // the holding execution began a transaction it has not ended yet
-    std::atomic<bool> m_manualCommit{false};     // SQL_ATTR_AUTOCOMMIT is off
-    std::optional<std::string> m_waitingSetting; // a session setting for the end of the open transaction; under m_lock
-    bool m_unendedCopy = false;    // the result read last is a copy that could not be ended
-    bool m_metCopy = false;        // the command sent last began a copy, which was ended
+    bool m_ownTransaction = false;           // the holding execution began a transaction it has not ended yet
+    std::atomic<bool> m_manualCommit{false}; // SQL_ATTR_AUTOCOMMIT is off
+    std::optional<std::pair<SessionSetting, std::string>> m_waitingSetting; // for the transaction's end; under m_lock
+    std::array<std::string, static_cast<std::size_t>(SessionSetting::LAST_SETTING) + 1> m_keptSettings; // by m_lock
+    unsigned int m_settingResetsSent = 0; // the library's count of setting resets when they last went; under m_lock
+    bool m_unendedCopy = false;           // the result read last is a copy that could not be ended
+    bool m_metCopy = false;               // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
     std::atomic<std::uint32_t> m_lostPreparedStatements{0};    // the resets NotePreparedStatementsLost counted
     std::int32_t m_encodingChangedBy = -1; // the execution whose statements changed the client encoding; m_lock

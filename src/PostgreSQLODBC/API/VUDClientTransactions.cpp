@@ -1,11 +1,16 @@
 // VUDClient: the application's transaction begun before its statements, and the session settings that wait for the
-// end of an open transaction.
+// end of an open transaction or are sent again after a reset of the session.
 #include "PostgreSQLODBC/API/VUDClient.h"
 
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "Support/ErrorException.h"
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Ovrin
 {
@@ -30,7 +35,7 @@ void VUDClient::BeginStatement(std::int32_t in_executionNumber)
         (void)ExecuteTransaction("BEGIN;");
 }
 
-bool VUDClient::SetSessionDefault(const std::string& in_sql, bool in_mayWait)
+bool VUDClient::SetSessionDefault(SessionSetting in_setting, const std::string& in_sql, bool in_mayWait)
 {
     CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
@@ -42,36 +47,55 @@ bool VUDClient::SetSessionDefault(const std::string& in_sql, bool in_mayWait)
         if (in_mayWait)
         {
             CriticalSectionLock lock(m_lock);
-            m_waitingSetting = in_sql;
+            m_waitingSetting.emplace(in_setting, in_sql);
         }
         return false;
     }
     // One that waited for an end the driver did not see (the application's own COMMIT) goes first.
     SendWaitingSetting();
     (void)ExecuteTransaction(in_sql);
+    CriticalSectionLock lock(m_lock);
+    m_keptSettings[static_cast<std::size_t>(in_setting)] = in_sql;
     return true;
 }
 
 void VUDClient::SendWaitingSetting()
 {
     CriticalSectionLock exchange(m_exchangeLock);
-    std::string sql;
+    std::vector<std::pair<SessionSetting, std::string>> settings;
     {
         CriticalSectionLock lock(m_lock);
-        if (!m_waitingSetting || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) != TRANS_IDLE)
+        if (PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) != TRANS_IDLE)
             return;
-        sql = std::move(*m_waitingSetting);
+        // A reset of the session (the application's or a pool's DISCARD ALL or RESET) put what the driver had set
+        // back to the server's defaults, while the attributes still read the application's values: they go again.
+        const unsigned int resets = PQsessionSettingResets(m_conn);
+        if (resets != m_settingResetsSent)
+        {
+            m_settingResetsSent = resets;
+            for (std::size_t kind = 0; kind < m_keptSettings.size(); ++kind)
+                if (!m_keptSettings[kind].empty())
+                    settings.emplace_back(static_cast<SessionSetting>(kind), m_keptSettings[kind]);
+        }
+        if (m_waitingSetting)
+            settings.push_back(std::move(*m_waitingSetting));
         m_waitingSetting.reset();
     }
-    try
+    for (auto& [kind, sql] : settings)
     {
-        (void)ExecuteTransaction(sql);
-    }
-    catch (const Support::ErrorException& in_error)
-    {
-        OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, TRANSACTIONS_CLASS, "SendWaitingSetting",
-                          "The session setting that waited for the end of the transaction failed: %s: %s", sql.c_str(),
-                          in_error.what());
+        try
+        {
+            (void)ExecuteTransaction(sql);
+            CriticalSectionLock lock(m_lock);
+            m_keptSettings[static_cast<std::size_t>(kind)] = std::move(sql);
+        }
+        catch (const Support::ErrorException& in_error)
+        {
+            OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, TRANSACTIONS_CLASS, "SendWaitingSetting",
+                              "The session setting that waited for the end of the transaction or a reset failed: %s: "
+                              "%s",
+                              sql.c_str(), in_error.what());
+        }
     }
 }
 } // namespace PostgreSQLODBC

@@ -55,7 +55,7 @@ bool IsOneOfIgnoringCase(const std::string& in_text, const char* in_first, const
 
 /// The rows in the order they are sent. The library only knows minimum TLS versions 1.0 to 1.2 through "min_tls";
 /// a minimum of 1.3 is also given as the protocol bound it does understand.
-constexpr std::array<KeywordRow, 30> KEYWORD_ROWS = {{
+constexpr std::array<KeywordRow, 31> KEYWORD_ROWS = {{
     {"host", "hostaddr", [](const KeywordInputs& in) { return in.settings.m_server; }, SendWhen::ALWAYS},
     {"port", nullptr, [](const KeywordInputs& in) { return Int32Text(in.settings.m_port); }, SendWhen::ALWAYS},
     {"dbname", nullptr, [](const KeywordInputs& in) { return in.settings.m_database; }, SendWhen::ALWAYS},
@@ -78,6 +78,8 @@ constexpr std::array<KeywordRow, 30> KEYWORD_ROWS = {{
     {"proxycredentials", nullptr, [](const KeywordInputs& in) { return in.settings.m_proxyCredentials; },
      SendWhen::WITH_PROXY_CREDENTIALS},
     {"options", nullptr, [](const KeywordInputs&) { return std::string("-c extra_float_digits=2"); }, SendWhen::ALWAYS},
+    {"client_encoding", nullptr, [](const KeywordInputs&) { return std::string(VUD_CLIENT_ENCODING); },
+     SendWhen::ALWAYS},
     {"driver_version", nullptr, [](const KeywordInputs& in) { return in.environment.driverVersion; }, SendWhen::ALWAYS},
     {"os_version", nullptr, [](const KeywordInputs& in) { return in.environment.osVersion; }, SendWhen::ALWAYS},
     {"plugin_name", nullptr,

@@ -11,6 +11,10 @@ namespace PostgreSQLODBC
 {
 struct VUDSettings;
 
+/// The client encoding of every session, asked for at the start-up (where a reset of the session, DISCARD ALL or
+/// RESET ALL, finds it again) and after it: the driver exchanges text in UTF-8 only.
+inline constexpr const char VUD_CLIENT_ENCODING[] = "UTF8";
+
 /// What the keywords take from outside the settings record.
 struct VUDConnectEnvironment
 {

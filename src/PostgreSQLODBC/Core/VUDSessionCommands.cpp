@@ -66,7 +66,7 @@ void VUDSessionCommands::SetReadOnly(VUDClient* in_client, bool in_readOnly, Sup
     }
     // From any thread, as the transaction commands: the switch waits only for an exchange under way, and an open result
     // set keeps what the connection still carries for it.
-    const bool sent = in_client->SetSessionDefault(sql, true);
+    const bool sent = in_client->SetSessionDefault(VUDClient::SessionSetting::READ_ONLY, sql, true);
     OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, "SetReadOnly",
                     sent ? "Query executed: %s" : "Query waits for the end of the open transaction: %s", sql.c_str());
 }
@@ -76,7 +76,7 @@ void VUDSessionCommands::SetIsolation(VUDClient& in_client, std::uint32_t in_lev
     const VUDIsolationLevel* level = FindIsolationLevel(in_level);
     OVRIN_ASSERT_MSG(level != nullptr, "%s", "an ODBC isolation level");
     const std::string sql = std::string("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") + level->name;
-    if (!in_client.SetSessionDefault(sql, false))
+    if (!in_client.SetSessionDefault(VUDClient::SessionSetting::ISOLATION, sql, false))
         OVRIN_THROW(Support::ErrorException(Support::DIAG_ATTR_CANT_BE_SET, VUD_ERROR,
                                             Msg::PostgreSQLODBC::VUDIsolationInTransaction));
 }

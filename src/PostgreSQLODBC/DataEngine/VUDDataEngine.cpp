@@ -7,6 +7,7 @@
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
+#include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
 #include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
 #include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
 #include "PostgreSQLODBC/DataEngine/VUDReplacer.h"
@@ -99,6 +100,8 @@ Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovri
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "Prepare");
     VUDClient& client = Client();
+    // The executor routes its own notices from here on.
+    m_catalogNotices.reset();
     VUDConnection& connection = *ParentConnection(m_statement);
     const VUDSettings& settings = client.GetSettings();
     VUDReplacer replacer;

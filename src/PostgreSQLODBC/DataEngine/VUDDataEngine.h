@@ -6,6 +6,7 @@
 #include "Support/ODBCEscaper.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
+class AutoNotificationProcessor;
 class VUDClient;
 class VUDStatement;
 struct CatalogStatementPlan;
@@ -33,7 +35,8 @@ public:
     ~VUDDataEngine() override;
 
     /// Rewrites the ODBC escapes and markers, decides whether the text is read through a cursor, names the
-    /// server statement and makes the executor (which describes a text prepared with SQLPrepare at once).
+    /// server statement and makes the executor (which describes a text prepared with SQLPrepare at once). The
+    /// notices of the executor's runs are the executor's to route: a catalog call's routing ends here.
     Support::AutoPtr<DSI::IQueryExecutor> Prepare(const Support::ovrin_wstring& in_sqlQuery, bool in_flag) override;
 
     /// A catalog function. SQLTables and SQLColumns first ask the server whether the schema argument names an
@@ -41,8 +44,10 @@ public:
     /// prepared once per connection under its name and executed with the given arguments as text parameters, and
     /// its first result comes back with upper-case column names. Functions without a statement go to the base
     /// (MakeNewMetadataTable's rows). The statement's SQL_ATTR_MAX_ROWS caps the rows; the client's limit is 0
-    /// again when this returns or throws. No first result: "VUDExecuteError"; the client's errors pass unchanged,
-    /// and every failure gives the connection's lock back first.
+    /// again when this returns or throws. The server's notices are the statement's warnings, from the call's start
+    /// until the statement's next text or its end (the rows a result reads later included), as a query's are. No first
+    /// result: "VUDExecuteError"; the client's errors pass unchanged, and every failure gives the connection's lock
+    /// back first.
     Support::AutoPtr<DSI::IResult> MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
                                                          const std::vector<Support::Variant>& in_filters,
                                                          const Support::ovrin_wstring& in_escapeChar,
@@ -91,6 +96,7 @@ private:
     std::optional<Support::ODBCEscaper> m_escaper; // made with the first text that needs rewriting
     std::string m_preparedStatementName;
     std::int32_t m_executionNumber;
+    std::unique_ptr<AutoNotificationProcessor> m_catalogNotices; // the last catalog call's, until the next text
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

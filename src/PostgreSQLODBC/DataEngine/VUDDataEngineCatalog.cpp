@@ -7,8 +7,10 @@
 #include "DriverSupport/DSLogHelpers.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/API/VUDError.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
+#include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
 #include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogExternalQueries.h"
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogQueryBuilder.h"
@@ -24,6 +26,8 @@
 #include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
 
+#include <memory>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -37,6 +41,13 @@ std::uint64_t StatementMaxRows(VUDStatement& in_statement)
 {
     Support::AttributeData* limit = in_statement.GetProperty(DSI::DSI_STMT_MAX_ROWS);
     return limit != nullptr ? limit->GetUIntNativeValue() : 0;
+}
+
+/// The statement's SQL_ATTR_QUERY_TIMEOUT in seconds, 0 (no limit) when unset.
+std::uint64_t StatementQueryTimeout(VUDStatement& in_statement)
+{
+    Support::AttributeData* seconds = in_statement.GetProperty(DSI::DSI_STMT_QUERY_TIMEOUT);
+    return seconds != nullptr ? seconds->GetUIntNativeValue() : 0;
 }
 
 /// The length of a catalog function's call on the statement, which a cancel from another thread ends.
@@ -138,17 +149,31 @@ VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CATALOG_CLASS, "MakeNewMetadataResult");
     const RunningCatalogFunction running(m_statement);
     VUDClient& client = Client();
+    // The server's notices while the call's statements run (and while its result reads on) are the statement's
+    // warnings, never the connection's: an earlier call's routing ends first, so the route is this call's alone.
+    m_catalogNotices.reset();
+    VUDConnection* connection = client.GetParentConnection();
+    m_catalogNotices = std::make_unique<AutoNotificationProcessor>(
+        client, m_executionNumber, m_statement.GetWarningListener(),
+        connection != nullptr ? connection->GetConnectionIWarningListener() : nullptr);
     Support::AutoPtr<DSI::IResult> result;
     const auto run = [&]
     {
         // Admitted first: the fetch mode and the row limit below are the connection's, and this call's until it
         // ends. Every failure gives the connection back before it reaches the application.
         client.CheckForValidExecutionNumber(m_executionNumber);
+        // The call's statements are bounded by the statement's query time-out as a query's are (the server's
+        // answer to the limit's cancel is HYT00); the limit ends before a failure gives the connection back.
         client.ReleaseOnFailure(m_executionNumber,
                                 [&]
                                 {
-                                    result = MakeCatalogResult(client, in_tableID, in_filters, in_escapeChar,
-                                                               in_identifierQuoteChar, in_isMetadataID);
+                                    client.RunWithTimeLimit(StatementQueryTimeout(m_statement),
+                                                            [&]
+                                                            {
+                                                                result = MakeCatalogResult(
+                                                                    client, in_tableID, in_filters, in_escapeChar,
+                                                                    in_identifierQuoteChar, in_isMetadataID);
+                                                            });
                                 });
     };
     try
@@ -221,6 +246,8 @@ Support::AutoPtr<DSI::IResult> VUDDataEngine::MakeCatalogResult(VUDClient& io_cl
         }
         first->ConvertColumnNamesToUpperCase();
         first->SetStatementHandle(reinterpret_cast<std::uintptr_t>(&m_statement));
+        // Rows that still stream from the server are waited for at most the same time-out, as a query's.
+        first->SetQueryTimeout(StatementQueryTimeout(m_statement));
         if (first->HoldsAllRows())
         {
             // The catalog statement's rows have all arrived (a whole result, copied rows): nothing of it stays on the

@@ -51,6 +51,7 @@ TEST(VUDConnectKeywordList, WholeListOfAPlainRecord)
               "sslmode=verify-ca\n"
               "keepalives=1\n"
               "options=-c extra_float_digits=2\n"
+              "client_encoding=UTF8\n"
               "driver_version=Driver 1.2\n"
               "os_version=Linux 6.1 x86_64\n"
               "plugin_name=none\n"

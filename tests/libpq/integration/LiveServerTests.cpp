@@ -134,6 +134,13 @@ TEST(LiveServer, SimpleParameterisedAndPreparedQueries)
                                 "DISCARD ALL", "PREPARE p AS SELECT 1; DEALLOCATE ALL; SELECT 1"})
         PQclear(PQexec(conn, command));
     EXPECT_EQ(resets + 4, PQpreparedStatementResets(conn));
+    // So are those that put its settings back: DISCARD ALL and RESET, whatever it resets; a SET, also of the session's
+    // authorization, puts nothing back.
+    const unsigned int settingResets = PQsessionSettingResets(conn);
+    for (const char* command : {"DISCARD ALL", "RESET ALL", "RESET search_path", "SET SESSION AUTHORIZATION DEFAULT",
+                                "RESET SESSION AUTHORIZATION", "SET search_path TO DEFAULT"})
+        PQclear(PQexec(conn, command));
+    EXPECT_EQ(settingResets + 4, PQsessionSettingResets(conn));
     PQfinish(conn);
 }
 

@@ -37,34 +37,41 @@ TEST(Query, TwoStatementsGiveTwoResultsAndExecKeepsTheSecond)
     PQclear(last);
 }
 
-// The commands that remove prepared statements of the session are counted by their CommandComplete tags, in every
-// result of a text; nothing else counts.
-TEST(Query, CommandsThatRemovePreparedStatementsAreCounted)
+// The commands that remove prepared statements of the session, and those that put its settings back to their
+// defaults, are counted by their CommandComplete tags, in every result of a text; nothing else counts.
+TEST(Query, CommandsThatRemovePreparedStatementsOrResetSettingsAreCounted)
 {
     struct Case
     {
         const char* tag;
-        unsigned int counted;
+        unsigned int statements; // counted as removing prepared statements
+        unsigned int settings;   // counted as resetting the session's settings
     };
     const Case cases[] = {
-        {"DEALLOCATE", 1},      // DEALLOCATE of one name: which one the tag does not say
-        {"DEALLOCATE ALL", 1},  // every statement
-        {"DISCARD ALL", 1},     // every statement, with the rest of the session's state
-        {"DISCARD PLANS", 0},   // the plans only: the statements stay
-        {"PREPARE", 0},         // other commands
-        {"SELECT 1", 0},        // a query
-        {"DEALLOCATE ALL2", 0}, // a tag that only begins alike
+        {"DEALLOCATE", 1, 0},      // DEALLOCATE of one name: which one the tag does not say
+        {"DEALLOCATE ALL", 1, 0},  // every statement
+        {"DISCARD ALL", 1, 1},     // every statement and every setting, with the rest of the session's state
+        {"DISCARD PLANS", 0, 0},   // the plans only: the statements stay
+        {"RESET", 0, 1},           // RESET ALL, or RESET of one setting (the same tag)
+        {"SET", 0, 0},             // SET, SET SESSION AUTHORIZATION DEFAULT: no setting goes back
+        {"PREPARE", 0, 0},         // other commands
+        {"SELECT 1", 0, 0},        // a query
+        {"DEALLOCATE ALL2", 0, 0}, // a tag that only begins alike
+        {"RESETS", 0, 0},          // likewise
     };
     for (const Case& c : cases)
     {
         SocketPairConn t;
         const unsigned int before = PQpreparedStatementResets(t.conn);
+        const unsigned int settingsBefore = PQsessionSettingResets(t.conn);
         std::vector<pg_result*> results =
             runQuery(t, "q; q", commandComplete(c.tag) + commandComplete(c.tag) + readyForQuery());
         clearAll(results);
-        EXPECT_EQ(before + 2 * c.counted, PQpreparedStatementResets(t.conn)) << c.tag;
+        EXPECT_EQ(before + 2 * c.statements, PQpreparedStatementResets(t.conn)) << c.tag;
+        EXPECT_EQ(settingsBefore + 2 * c.settings, PQsessionSettingResets(t.conn)) << c.tag;
     }
     EXPECT_EQ(0u, PQpreparedStatementResets(nullptr));
+    EXPECT_EQ(0u, PQsessionSettingResets(nullptr));
 }
 
 TEST(Query, OneCommandAtATime)
