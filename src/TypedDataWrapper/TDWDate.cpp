@@ -14,7 +14,12 @@ const std::uint16_t MONTH_DAYS_LEAP[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30
 
 bool TDWDate::Validate(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
 {
-    if (0 == in_day || 0 == in_year || in_year < -9999 || in_year > 9999)
+    return in_year >= -9999 && in_year <= 9999 && ValidateCalendar(in_year, in_month, in_day);
+}
+
+bool TDWDate::ValidateCalendar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
+{
+    if (0 == in_day || 0 == in_year)
         return false;
     if (in_month < 1 || in_month > 12)
         return false;

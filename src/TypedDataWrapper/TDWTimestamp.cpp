@@ -132,6 +132,14 @@ bool TDWTimestamp::Validate(std::int16_t in_year, std::uint16_t in_month, std::u
            TDWTime::Validate(in_hour, in_minute, in_second, in_fraction);
 }
 
+bool TDWTimestamp::ValidateCalendar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                                    std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
+                                    std::uint32_t in_fraction)
+{
+    return TDWDate::ValidateCalendar(in_year, in_month, in_day) &&
+           TDWTime::Validate(in_hour, in_minute, in_second, in_fraction);
+}
+
 std::size_t TDWTimestamp::ToCharArray(char* out_buffer, std::uint16_t in_precision, bool in_keepZeroFraction) const
 {
     if (!IsValid())

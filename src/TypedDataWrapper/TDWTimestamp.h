@@ -34,6 +34,10 @@ struct TDWTimestamp
     bool IsValid() const;
     static bool Validate(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::uint16_t in_hour,
                          std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction);
+    /// Validate with the date's rules for every year but 0 (TDWDate::ValidateCalendar).
+    static bool ValidateCalendar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                                 std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
+                                 std::uint32_t in_fraction);
 
     /// "yyyy-mm-dd hh:mm:ss" and, for a precision above 0 with a non-zero fraction or the keep flag, the point and
     /// min(precision, 9) fraction digits, NUL-terminated; the buffer holds min(precision, 9) + 23 bytes. An invalid

@@ -240,19 +240,43 @@ TEST_F(CharToSqlTest, TextToBitAndGuid)
     const char* const text = "01234567-89ab-cdef-0123-456789ABCDEF";
     const char* const stored = "01234567-89AB-CDEF-0123-456789ABCDEF";
     RunEveryWidth({
+        // BIT: ODBC's rule for character data: a numeric literal of 0 or 1 converts, one above 0 and below 2
+        // that is not 1 is 22001, one below 0 or from 2 on 22003, and any other text 22018.
         {" 1 ", bit, "1"},
         {"0", bit, "0"},
-        {"1.0", bit, "1"},
-        {"0.5", bit, "01S07 down"},
-        {"1.5", bit, "01S07 down"},
+        {"1.0", bit, "1"}, // trailing zeros of the fraction change nothing
+        {"+1.000", bit, "1"},
+        {"-0", bit, "0"}, // zero whatever its sign
+        {"-0.000e5", bit, "0"},
+        {"00.", bit, "0"},
+        {".0", bit, "0"},
+        {"1e0", bit, "1"}, // exponent forms are numeric literals
+        {"10e-1", bit, "1"},
+        {"0.01E+2", bit, "1"},
+        {"0.5", bit, "22001"}, // a value 0 < v < 2 other than 1 is truncated
+        {"1.5", bit, "22001"},
+        {"1.0000000000000000000001", bit, "22001"},
+        {"0.9999999999999999999999", bit, "22001"},
+        {"1e-400", bit, "22001"}, // beyond any exponent the exact type holds
         {"2", bit, "22003 large"},
-        {"-0", bit, "0"},
-        {"-0.5", bit, "22003 small"},
-        {"1e0", bit, "1"},
-        {"true", bit, "22018"},
-        {"inf", bit, "22003 invalid"},
-        {"  ", bit, "22003 invalid"}, // empty text is not 22018 here
-        {"", bit, "22003 invalid"},
+        {"1.99e1", bit, "22003 large"},
+        {"1e99999999999999999999", bit, "22003 large"},
+        {"-0.5", bit, "22003 small"}, // below 0, however close
+        {"-1", bit, "22003 small"},
+        {"true", bit, "22018"}, // not a numeric literal: 22018
+        {"inf", bit, "22018"},
+        {"NaN", bit, "22018"},
+        {"-Infinity", bit, "22018"},
+        {"  ", bit, "22018"},
+        {"", bit, "22018"},
+        {"+", bit, "22018"},
+        {".", bit, "22018"},
+        {"1e", bit, "22018"},
+        {"1e+", bit, "22018"},
+        {"1.0.0", bit, "22018"},
+        {"1 0", bit, "22018"},
+        {"0x1", bit, "22018"},
+        {"\t1", bit, "22018"}, // only the space is a blank
         {text, guid, stored},
         {std::string("{") + text + "}", guid, stored},
         {std::string("  ") + text + "  ", guid, stored},
@@ -267,8 +291,6 @@ TEST_F(CharToSqlTest, TextToBitAndGuid)
     const SqlOutcome bytes = Convert({SQL_C_CHAR, text}, guid);
     EXPECT_EQ("67452301AB89EFCD0123456789ABCDEF01", bytes.HexValue().substr(0, 34)) << "the bytes and the valid flag";
     EXPECT_EQ(20u, bytes.length);
-    // 0.5 into BIT stores 0 with its warning.
-    EXPECT_EQ("0", Convert({SQL_C_CHAR, "0.5"}, bit).Shown());
 }
 
 TEST_F(CharToSqlTest, TextToDateTimeTypes)

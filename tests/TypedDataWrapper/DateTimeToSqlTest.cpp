@@ -1,6 +1,6 @@
-// C DATE, TIME and TIMESTAMP parameters to their 25 SQL targets: the text caps (11, 8 and p + 20 characters, bounded
-// by the column), valid, invalid, leap-day, year-0, negative-year and leap-second values, fraction digits against the
-// C and SQL precisions, and the keep-zero-fraction option.
+// C DATE, TIME and TIMESTAMP parameters to their 25 SQL targets: the text caps (14, 8 and p + 24 characters, bounded
+// by the column), valid, invalid, leap-day, year-0, negative-year, five-digit-year and leap-second values, fraction
+// digits against the C and SQL precisions, and the keep-zero-fraction option.
 #include "TypedDataWrapper/ConversionFunctors/CDateTimeToSqlFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/DateTimeTypesConversion.h"
 
@@ -76,9 +76,22 @@ TEST_F(DateTimeToSqlTest, DatesByTarget)
         {Date(2000, 2, 29), {SQL_TYPE_DATE}, "2000-02-29"},
         {Date(-1, 2, 29), {SQL_TYPE_DATE}, "-1-02-29"}, // 1 BC counts as year 0: a leap year
         {Date(-2, 2, 29), {SQL_TYPE_DATE}, "22007"},
-        {Date(-1, 1, 1), {SQL_CHAR, 10}, "22003 invalid"}, // 11 characters, a cap of 10
-        {Date(-1, 1, 1), {SQL_CHAR, 11}, HexText("-0001-01-01")},
-        {Date(-44, 3, 15), {SQL_VARCHAR, 30}, HexText("-0044-03-15")},
+        // A negative year is BC, written as the server reads it (once "-0044-03-15", which it refuses).
+        {Date(-1, 1, 1), {SQL_CHAR, 12}, "22003 invalid"}, // 13 characters, a column of 12
+        {Date(-1, 1, 1), {SQL_CHAR, 13}, HexText("0001-01-01 BC")},
+        {Date(-44, 3, 15), {SQL_VARCHAR, 30}, HexText("0044-03-15 BC")},
+        {Date(-32768, 12, 31), {SQL_VARCHAR, 30}, HexText("32768-12-31 BC")}, // the longest text: 14 characters
+        {Date(-4713, 11, 24), {SQL_WVARCHAR, 30, ENC_UTF_16LE}, HexText(OvrinTest::Utf16Le(u"4713-11-24 BC"))},
+        // Years after 9999 are dates (once 22008 into text and 22007 into the typed values); the server holds them.
+        {Date(10000, 1, 1), {SQL_VARCHAR, 30}, HexText("10000-01-01")},
+        {Date(10000, 1, 1), {SQL_VARCHAR, 10}, "22003 invalid"}, // 11 characters, a column of 10
+        {Date(32767, 12, 31), {SQL_WCHAR, 11, ENC_UTF_32LE}, HexText(OvrinTest::Utf32Le(U"32767-12-31"))},
+        {Date(10000, 1, 1), {SQL_TYPE_DATE}, "10000-01-01"},
+        {Date(32767, 12, 31), {SQL_TYPE_TIMESTAMP}, "32767-12-31 00:00:00.0"},
+        {Date(10000, 2, 29), {SQL_TYPE_DATE}, "10000-02-29"},
+        {Date(10100, 2, 29), {SQL_TYPE_DATE}, "22007"}, // the calendar's rules still hold
+        {Date(-10000, 1, 1), {SQL_TYPE_DATE}, "-10000-01-01"},
+        {Date(999, 2, 3), {SQL_VARCHAR, 30}, HexText("0999-02-03")},
         {Date(2024, 1, 5), {SQL_VARCHAR, 0}, "22003 invalid"}, // no length is no room
         {Date(2024, 1, 5), {SQL_WVARCHAR, 0, ENC_UTF_16LE}, "22003 invalid"},
         {Date(2024, 1, 5), {SQL_WVARCHAR, 11, ENC_UTF_16BE}, HexText(OvrinTest::Utf16Be(u"2024-01-05"))},
@@ -146,13 +159,37 @@ TEST_F(DateTimeToSqlTest, TimestampsToText)
     EXPECT_EQ("22003 invalid", From(SQL_C_TYPE_TIMESTAMP, value, {SQL_WCHAR, 19, ENC_UTF_16LE}, 6).result);
     EXPECT_EQ("22001", From(SQL_C_TYPE_TIMESTAMP, value, {SQL_CHAR, 0}, 6).result) << "no length is no room";
 
-    // A negative year with a fraction needs p + 21 characters, one more than the cap of p + 20.
-    const std::string bc = Timestamp(-44, 3, 15, 12, 0, 0, 500000000);
-    EXPECT_EQ("22001", From(SQL_C_TYPE_TIMESTAMP, bc, {SQL_VARCHAR, 100}, 3).result);
-    EXPECT_EQ("22003 invalid", From(SQL_C_TYPE_TIMESTAMP, bc, {SQL_WVARCHAR, 100, ENC_UTF_16LE}, 3).result);
-    outcome = From(SQL_C_TYPE_TIMESTAMP, Timestamp(-44, 3, 15, 12, 0, 0, 0), {SQL_VARCHAR, 100}, 3);
-    EXPECT_EQ("", outcome.result);
-    EXPECT_EQ("-0044-03-15 12:00:00", outcome.value) << "20 characters: no fraction part";
+    // A negative year is BC, written after the text as the server reads it (once "-0044-03-15 12:00:00", which it
+    // refuses, and 22001 with a fraction); a year after 9999 takes five digits (once 22008). The longest text, a
+    // five-digit BC year with nine fraction digits, fits the cap of p + 24.
+    struct Case
+    {
+        std::string timestamp;
+        SqlTarget target;
+        short precision;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Timestamp(-44, 3, 15, 12, 0, 0, 500000000), {SQL_VARCHAR, 100}, 3, "0044-03-15 12:00:00.500 BC"},
+        {Timestamp(-44, 3, 15, 12, 0, 0, 0), {SQL_VARCHAR, 100}, 3, "0044-03-15 12:00:00 BC"},
+        {Timestamp(-44, 3, 15, 12, 0, 0, 500000000),
+         {SQL_WVARCHAR, 100, ENC_UTF_16LE},
+         1,
+         OvrinTest::Utf16Le(u"0044-03-15 12:00:00.5 BC")},
+        {Timestamp(10000, 1, 1, 12, 0, 0, 0), {SQL_VARCHAR, 100}, 6, "10000-01-01 12:00:00"},
+        {Timestamp(-32768, 1, 1, 0, 0, 0, 123456789), {SQL_VARCHAR, 33}, 9, "32768-01-01 00:00:00.123456789 BC"},
+        {Timestamp(-32768, 1, 1, 0, 0, 0, 123456789), {SQL_VARCHAR, 32}, 9, "22001"},
+        {Timestamp(-32768, 1, 1, 0, 0, 0, 123456789),
+         {SQL_WVARCHAR, 33, ENC_UTF_32LE},
+         9,
+         OvrinTest::Utf32Le(U"32768-01-01 00:00:00.123456789 BC")},
+        {Timestamp(0, 1, 1, 0, 0, 0, 0), {SQL_VARCHAR, 100}, 3, "22008"}, // no year 0
+    };
+    for (const Case& c : cases)
+    {
+        outcome = From(SQL_C_TYPE_TIMESTAMP, c.timestamp, c.target, c.precision);
+        EXPECT_EQ(c.expected, outcome.result.empty() ? outcome.value : outcome.result) << c.expected;
+    }
 
     EXPECT_EQ("22008", From(SQL_C_TYPE_TIMESTAMP, Timestamp(2024, 2, 30, 0, 0, 0, 0), varchar30).result);
     EXPECT_EQ("22008", From(SQL_C_TYPE_TIMESTAMP, Timestamp(2024, 1, 5, 0, 0, 0, 1000000000), varchar30).result);
@@ -206,6 +243,9 @@ TEST_F(DateTimeToSqlTest, TimestampsToTypedTargets)
         {Timestamp(2024, 1, 5, 10, 20, 30, 123400000), stamp(6), "2024-01-05 10:20:30.123400000"},
         {Timestamp(-5, 2, 29, 23, 59, 60, 999999999), stamp(9), "-5-02-29 23:59:60.999999999"}, // 5 BC: leap
         {Timestamp(0, 1, 1, 0, 0, 0, 0), stamp(9), "22007"},
+        {Timestamp(12345, 6, 7, 1, 2, 3, 0), stamp(0), "12345-06-07 01:02:03.0"}, // after 9999 (once 22007)
+        {Timestamp(12345, 6, 7, 0, 0, 0, 0), {SQL_TYPE_DATE}, "12345-06-07"},
+        {Timestamp(12345, 6, 7, 1, 2, 3, 0), time(0), "01:02:03.0"},
         {Timestamp(2024, 13, 1, 0, 0, 0, 0), {SQL_TYPE_DATE}, "22007"},
         {Timestamp(2024, 1, 1, 24, 0, 0, 0), time(9), "22007"},
         {Timestamp(2024, 1, 1, 0, 0, 0, 1000000000), stamp(9), "22007"},

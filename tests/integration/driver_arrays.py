@@ -6,7 +6,8 @@ server logs (ZELVANE_PG_LOG): how each execution reached the server, read from t
 Cases: c (data/zelvane/arrays.txt through the data-file client given, built for unixODBC or iODBC: 3 markers x 25,000
 sets, 2 x 40,000, an UPDATE with three sets, executions that are not batched, ';' and ',' in a literal and a comment,
 a rejected batch, 10,000 rows of SLONG, DOUBLE and NUMERIC parameters, a refused row in the middle of INSERT, ON
-CONFLICT and UPDATE arrays; afterwards the session's INSERTs in the log)
+CONFLICT and UPDATE arrays, values the driver's conversion refuses before their set is sent, bound and at execution;
+afterwards the session's INSERTs in the log)
 and pyodbc (executemany with fast_executemany of 25,000 rows of three columns: three multi-row INSERTs, every row
 stored).
 """

@@ -5,7 +5,8 @@ driver-manager fixture.
     driver_calls.py <driver library> <messages folder> <service folder> pyodbc
 
 c: data/zelvane/calls.txt through the data-file client (INOUT arguments of every kind, values converted into the
-bound SQL types, text and numbers into DATE and interval parameters), in a schema of the run's own.
+bound SQL types, text and numbers into DATE and interval parameters, arguments with commas inside E'' strings,
+dollar quotes and nested calls), in a schema of the run's own.
 pyodbc: as zelvane_logged (every statement in the server's log): {call p(?, ?)} with IN arguments, one a refcursor
 that the server only accepts typed as its argument; the catalog lookup sent with the names as parameters; two
 overloads refused; an empty argument refused; a mixed-case literal reaching the procedure as written; a user-type

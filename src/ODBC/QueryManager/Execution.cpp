@@ -16,9 +16,11 @@
 #include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/QueryManager/ExecutionContext.h"
 #include "ODBC/QueryManager/ExecutionResults.h"
 #include "ODBC/QueryManager/IQueryExecutorResultsToIResults.h"
 #include "ODBC/QueryManager/IQueryStatement.h"
+#include "ODBC/QueryManager/ParameterSetStatusSet.h"
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
@@ -191,9 +193,34 @@ void* QueryExecutor::Execution::GetNextNeedDataPtr(bool& out_needMore)
     }
     catch (...)
     {
+        MarkOpenValueSetFailed();
         if (m_factory.HasParameterSets())
             MapRowOfCurrentError(m_factory.GetParameterSets());
         throw;
+    }
+}
+
+void QueryExecutor::Execution::MarkOpenValueSetFailed() noexcept
+{
+    try
+    {
+        if (!m_converter.HasOpenValue() || !m_factory.HasParameterSets())
+            return;
+        const std::uint64_t set = m_converter.GetCoord().ParameterSet;
+        if (ExecutionContext* context = m_factory.GetBuiltExecutionContext())
+        {
+            context->StatusSet.SetStatus(set, DSI::DSI_PARAMSET_ERROR);
+            StoreParamsProcessed(context->StatusSet.GetParamsProcessed());
+            return;
+        }
+        ParameterSetStatusSet statuses(m_statement, m_executor, m_factory.GetParameterSets());
+        statuses.SetStatus(set, DSI::DSI_PARAMSET_ERROR);
+        StoreParamsProcessed(statuses.GetParamsProcessed());
+    }
+    catch (...)
+    {
+        ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, EXECUTION_CLASS,
+                                            "MarkOpenValueSetFailed", __LINE__);
     }
 }
 
@@ -284,6 +311,7 @@ void QueryExecutor::Execution::PutData(void* in_data, SQLLEN in_length)
     catch (...)
     {
         diagnostics.UnregisterParameterSetMapper(sets);
+        MarkOpenValueSetFailed();
         MapRowOfCurrentError(sets);
         throw;
     }

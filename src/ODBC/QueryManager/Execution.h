@@ -96,6 +96,12 @@ private:
     /// Whether the failure rules make an execution whose statuses are final an error.
     bool CheckExecutionFailed(ExecutionContext& io_context);
 
+    /// Inside a handler of a failure that ends the execution while a value at execution is open (its pieces or
+    /// their conversion refused): that value's set is in error and SQL_ATTR_PARAMS_PROCESSED_PTR counts up to it.
+    /// Before the status set of the execution exists (a value the ODBC layer converts itself) the status array is
+    /// written as an execution starts it, every row unused. A failure to record it is logged; the original stands.
+    void MarkOpenValueSetFailed() noexcept;
+
     /// GetNextNeedDataPtr without the mapping of an error's row.
     void* DoGetNextNeedDataPtr(bool& out_needMore);
 

@@ -20,7 +20,7 @@ struct ExecutionContext
                      std::uint16_t in_numParams, ParamValueConverter& io_converter,
                      PreConvertedPushedParameterData* in_preConverted)
         : StatusSet(in_statement, in_executor, in_sets),
-          InputIter(in_statement, in_numParams, in_sets, io_converter, in_preConverted),
+          InputIter(in_statement, in_numParams, in_sets, io_converter, in_preConverted, &StatusSet),
           OutputIter(in_statement, StatusSet, in_numParams)
     {
     }

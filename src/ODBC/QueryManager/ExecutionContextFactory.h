@@ -45,6 +45,8 @@ public:
 
     /// Null while a value the ODBC layer converts itself is pending; else the context (built on first need).
     ExecutionContext* GetExecutionContext();
+    /// The context when it was built, else null; builds nothing.
+    ExecutionContext* GetBuiltExecutionContext() const { return m_context.get(); }
 
     /// Moves to the next value the ODBC layer converts itself (with in_advance past the current one): true when
     /// one is pending (the converter opened on it); false once none is left, with the context built.

@@ -48,9 +48,10 @@ bool IsPushedParameter(AppDescriptor& in_apd, std::uint16_t in_param, std::uint6
 
 InputParamSetIter::InputParamSetIter(IQueryStatement& in_statement, std::uint16_t in_numParams,
                                      const ParameterSets& in_sets, ParamValueConverter& io_converter,
-                                     PreConvertedPushedParameterData* in_preConverted)
+                                     PreConvertedPushedParameterData* in_preConverted,
+                                     DSI::IParameterSetStatusSet* io_statuses)
     : m_apd(in_statement.GetAPD()), m_inputSet(*in_statement.GetIPD(), in_numParams), m_setIterator(in_sets, false),
-      m_preConverted(in_preConverted), m_converter(io_converter)
+      m_preConverted(in_preConverted), m_statuses(io_statuses), m_converter(io_converter)
 {
 }
 
@@ -62,7 +63,18 @@ bool InputParamSetIter::Next()
     if (!m_setIterator.GetNextParameterSet(index))
         return false;
     m_inputSet.Next();
-    PullInput(m_setIterator.GetCurrentRow());
+    try
+    {
+        PullInput(m_setIterator.GetCurrentRow());
+    }
+    catch (...)
+    {
+        // The set the conversion refused is the one in error; the driver stops there, so the sets after it stay
+        // unused and those before it keep what their execution gave.
+        if (m_statuses)
+            m_statuses->SetStatus(m_inputSet.GetParameterSetIndex(), DSI::DSI_PARAMSET_ERROR);
+        throw;
+    }
     return true;
 }
 

@@ -24,13 +24,16 @@ class InputParamSetIter : public DSI::IParameterSetIter
 {
 public:
     /// Over the statement's IPD and current APD; the value converter's cached converters are taken over (the given
-    /// one is left with none). The sets and the pre-converted values (may be null) must outlive the iterator.
+    /// one is left with none). The sets, the pre-converted values and the statuses (either may be null) must outlive
+    /// the iterator.
     InputParamSetIter(IQueryStatement& in_statement, std::uint16_t in_numParams, const ParameterSets& in_sets,
-                      ParamValueConverter& io_converter, PreConvertedPushedParameterData* in_preConverted);
+                      ParamValueConverter& io_converter, PreConvertedPushedParameterData* in_preConverted,
+                      DSI::IParameterSetStatusSet* io_statuses = nullptr);
     ~InputParamSetIter() override;
 
     /// Moves to the next set and converts its values: whether there is one. A failing value propagates after the
-    /// cached data-at-execution values of this set's remaining parameters were dropped.
+    /// cached data-at-execution values of this set's remaining parameters were dropped and the set was marked in
+    /// error (nothing of it reached the driver).
     bool Next() override;
     DSI::IParameterSet* GetParameterSet() override { return &m_inputSet; }
     std::uint64_t GetParameterSetIndex() override { return m_inputSet.GetParameterSetIndex(); }
@@ -49,6 +52,7 @@ private:
     InputParameterSet m_inputSet;
     ParameterSets::Iterator m_setIterator;
     PreConvertedPushedParameterData* m_preConverted; // not owned; may be null
+    DSI::IParameterSetStatusSet* m_statuses;         // not owned; may be null
     ParamValueConverter m_converter;
 };
 } // namespace ODBC

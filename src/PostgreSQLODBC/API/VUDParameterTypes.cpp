@@ -27,7 +27,6 @@ static_assert(std::size(SQL_TYPE_ROWS) == 25, "25 SQL types can be sent");
 enum class OidKind
 {
     KIND_VARCHAR_MAX,
-    KIND_VARCHAR_FREE,
     KIND_BOOL,
     KIND_BYTEA,
     KIND_BIGINT,
@@ -95,8 +94,6 @@ VUDParamDescription Describe(OidKind in_kind, const VUDSettings& in_settings)
     {
     case OidKind::KIND_VARCHAR_MAX:
         return Described(VaryingCharacter(in_settings), in_settings.m_maxVarchar);
-    case OidKind::KIND_VARCHAR_FREE:
-        return Described(VaryingCharacter(in_settings));
     case OidKind::KIND_BOOL:
         return in_settings.m_boolsAsChar ? Described(SQL_VARCHAR, 5) : Described(SQL_BIT);
     case OidKind::KIND_BYTEA:

@@ -5,6 +5,7 @@
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/SqlBlockComment.h"
+#include "Support/SqlQuotedText.h"
 #include "Support/ovrin_throw.h"
 
 #include <string_view>
@@ -140,6 +141,56 @@ std::vector<std::string> Split(const std::string& in_text, char in_delimiter)
     }
 }
 
+/// The text without the blanks at its end.
+std::string_view TrimmedEnd(std::string_view in_text)
+{
+    while (!in_text.empty() && IsBlank(in_text.back()))
+        in_text.remove_suffix(1);
+    return in_text;
+}
+
+/// The length of the argument the text starts with: up to the first comma or closing parenthesis outside literals
+/// (plain ones by the session's rule, E'...' strings, dollar quotes), quoted names, comments and nested parentheses
+/// or brackets; the whole text when there is none. What is not closed is read as ordinary characters.
+std::size_t ArgumentLength(std::string_view in_text, Support::PlainStringRule in_rule)
+{
+    const char* const text = in_text.data();
+    const std::size_t size = in_text.size();
+    std::size_t depth = 0;
+    std::size_t i = 0;
+    while (i < size)
+    {
+        const char c = text[i];
+        std::size_t end = i;
+        if ((c == 'E' || c == 'e') && (0 == i || !Support::IsEscapeStringBoundaryWordChar(text[i - 1])))
+            end = Support::SkipEscapeString(text, size, i);
+        else if (c == '\'')
+            end = Support::SkipPlainString(text, size, i, in_rule);
+        else if (c == '$')
+            end = Support::SkipDollarQuote(text, size, i);
+        else if (c == '"')
+        {
+            const std::size_t close = in_text.find('"', i + 1);
+            end = close == std::string_view::npos ? i : close + 1;
+        }
+        else if (c == '/')
+            end = Support::SkipBlockComment(text, size, i);
+        else if (c == '-' && i + 1 < size && text[i + 1] == '-')
+        {
+            end = in_text.find_first_of("\r\n", i);
+            end = end == std::string_view::npos ? size : end;
+        }
+        else if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
+        else if ((c == ',' || c == ')') && 0 == depth)
+            return i;
+        i = end > i ? end : i + 1;
+    }
+    return size;
+}
+
 /// The text without its first and last character (the braces of an array); empty when it has fewer than two.
 std::string StripBraces(const std::string& in_text)
 {
@@ -263,12 +314,7 @@ std::string VUDProcedureCall::CatalogName(const std::string& in_name)
 
 void VUDProcedureCall::ParseParamValues(const std::string& in_argumentText)
 {
-    std::string value;
-    bool inLiteral = false;
-    bool inBareValue = false;
-    bool afterMarker = false;
-    bool valuePending = false;
-    std::uint16_t valueCounter = 0;
+    std::uint16_t argumentCounter = 0;
     std::uint32_t markerCounter = 0;
     if (m_returnValueForm)
     {
@@ -276,106 +322,30 @@ void VUDProcedureCall::ParseParamValues(const std::string& in_argumentText)
         m_positions.push_back(0);
     }
     std::string_view rest = in_argumentText;
-    const auto consume = [&](std::size_t in_count) { rest.remove_prefix(in_count); };
-    while (!rest.empty())
+    for (;;)
     {
-        if (inLiteral && rest.size() >= 2)
-        {
-            if (rest.compare(0, 2, "''") == 0 ||
-                (Support::PlainStringRule::BACKSLASH_ESCAPES == m_rule && rest.front() == '\\'))
-            {
-                // A doubled quote, or a backslash and the character it escapes, stay in the literal.
-                value += rest.substr(0, 2);
-                consume(2);
-            }
-            else if (rest.front() == '\'')
-            {
-                value += '\'';
-                consume(1);
-                valuePending = true;
-                inLiteral = false;
-            }
-            else
-            {
-                value += rest.front();
-                consume(1);
-            }
-            continue;
-        }
-        if (inBareValue)
-        {
-            if (rest.front() == ',')
-            {
-                m_values.push_back(value);
-                value.clear();
-                ++valueCounter;
-                inBareValue = false;
-                // A literal the bare text continued (a cast after it) ends here too: an empty argument after it is
-                // refused, not taken for a marker.
-                valuePending = false;
-                consume(1);
-            }
-            else if (rest.front() == ')')
-            {
-                m_values.push_back(value);
-                return;
-            }
-            else
-            {
-                value += rest.front();
-                consume(1);
-            }
-            continue;
-        }
         rest = SkipLeadingComments(rest);
-        if (rest.empty())
-            return;
+        if (rest.empty() || rest.front() == ')')
+            return; // the end of the text, or of a call without (further) arguments
+        if (rest.front() == ',')
+            Throw(CallError::DEFAULT_ARGUMENT);
+        const std::size_t length = ArgumentLength(rest, m_rule);
+        const std::string_view argument = TrimmedEnd(rest.substr(0, length));
         const std::string marker = "($" + std::to_string(markerCounter + 1) + ")";
-        if (rest.size() > marker.size() && rest.compare(0, marker.size(), marker) == 0)
+        if (rest.size() > marker.size() && argument.compare(0, marker.size(), marker) == 0)
         {
+            // A marker, whatever is written after it (a cast).
             m_values.emplace_back();
-            if (m_returnValueForm)
-                m_positions.push_back(++valueCounter);
-            else
-                m_positions.push_back(valueCounter++);
-            consume(marker.size());
-            afterMarker = true;
+            m_positions.push_back(m_returnValueForm ? argumentCounter + 1 : argumentCounter);
             ++markerCounter;
         }
-        else if (rest.front() == '\'')
-        {
-            value = "'";
-            consume(1);
-            inLiteral = true;
-        }
-        else if (rest.front() == ',')
-        {
-            if (afterMarker)
-            {
-                consume(1);
-                afterMarker = false;
-            }
-            else if (valuePending)
-            {
-                m_values.push_back(value);
-                value.clear();
-                consume(1);
-                ++valueCounter;
-                valuePending = false;
-            }
-            else
-                Throw(CallError::DEFAULT_ARGUMENT);
-        }
-        else if (rest.front() == ')')
-        {
-            if (valuePending)
-                m_values.push_back(value);
-            return;
-        }
-        else if (afterMarker)
-            consume(1); // a cast or the like written after the marker
         else
-            inBareValue = true;
+            m_values.emplace_back(argument);
+        ++argumentCounter;
+        rest.remove_prefix(length);
+        if (rest.empty() || rest.front() == ')')
+            return;
+        rest.remove_prefix(1); // the comma
     }
 }
 

@@ -3,6 +3,7 @@
 #include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
 
 #include "Support/SqlBlockComment.h"
+#include "Support/SqlQuotedText.h"
 #include "Support/qel-tools/ovrin_trace.h"
 
 #include <string_view>
@@ -40,12 +41,6 @@ bool IsKeywordGlue(char16_t in_c)
     return IsDigit(in_c) || u'$' == in_c || u'_' == in_c || (in_c >= 0x80 && !IsSurrogate(in_c));
 }
 
-/// A word character for the word boundary before the E of an E'...' string.
-bool IsBoundaryWordChar(char16_t in_c)
-{
-    return IsAsciiLetter(in_c) || IsDigit(in_c) || u'_' == in_c || in_c >= 0x80;
-}
-
 bool IsLineEnd(char16_t in_c)
 {
     return u'\n' == in_c || u'\r' == in_c || 0x0B == in_c || 0x0C == in_c || 0x85 == in_c || 0x2028 == in_c ||
@@ -55,38 +50,6 @@ bool IsLineEnd(char16_t in_c)
 bool IsBlank(char16_t in_c)
 {
     return u' ' == in_c || u'\t' == in_c || u'\n' == in_c || u'\r' == in_c || 0x0B == in_c || 0x0C == in_c;
-}
-
-/// A character that may open a dollar quote's tag: a letter, "_" or any non-ASCII code unit.
-bool IsTagStart(char16_t in_c)
-{
-    return IsAsciiLetter(in_c) || u'_' == in_c || in_c >= 0x80;
-}
-
-/// A character that may continue a dollar quote's tag: also a digit.
-bool IsTagPart(char16_t in_c)
-{
-    return IsTagStart(in_c) || IsDigit(in_c);
-}
-
-/// The dollar quote ($$...$$ or $tag$...$tag$, the tag matched with its case) whose first "$" is at in_at: one past
-/// its end, or in_at when none opens there (inside a word, as in a$$, or before $1) or when it is not closed.
-std::uint32_t SkipDollarQuote(const std::u16string& in_text, std::uint32_t in_at)
-{
-    if (in_at > 0 && (IsTagPart(in_text[in_at - 1]) || u'$' == in_text[in_at - 1]))
-        return in_at;
-    const std::size_t size = in_text.size();
-    std::size_t tagEnd = in_at + 1;
-    if (tagEnd < size && IsTagStart(in_text[tagEnd]))
-    {
-        while (tagEnd < size && IsTagPart(in_text[tagEnd]))
-            ++tagEnd;
-    }
-    if (tagEnd >= size || u'$' != in_text[tagEnd])
-        return in_at;
-    const std::u16string_view delimiter(in_text.data() + in_at, tagEnd + 1 - in_at);
-    const std::size_t close = std::u16string_view(in_text).find(delimiter, tagEnd + 1);
-    return std::u16string_view::npos == close ? in_at : static_cast<std::uint32_t>(close + delimiter.size());
 }
 
 /// Past the closing character looked for from in_from, or 0 when the text has none.
@@ -112,30 +75,6 @@ std::uint32_t SkipComment(const std::u16string& in_text, std::uint32_t in_at)
     // A block comment nests, as the service reads it.
     return static_cast<std::uint32_t>(Support::SkipBlockComment(in_text.data(), in_text.size(), in_at));
 }
-
-/// The E'...' string whose E is at in_at: one past its end, or in_at. Unclosed, it ends at its last escaped quote
-/// when it has one.
-std::uint32_t SkipEscapeString(const std::u16string& in_text, std::uint32_t in_at)
-{
-    const std::uint32_t size = static_cast<std::uint32_t>(in_text.size());
-    std::uint32_t lastEscapedQuote = 0;
-    std::uint32_t i = in_at + 2;
-    while (i < size)
-    {
-        const char16_t c = in_text[i];
-        if (u'\\' == c && i + 1 < size)
-        {
-            if (u'\'' == in_text[i + 1])
-                lastEscapedQuote = i + 1;
-            i += 2;
-        }
-        else if (u'\'' == c)
-            return i + 1;
-        else
-            ++i;
-    }
-    return 0 == lastEscapedQuote ? in_at : lastEscapedQuote + 1;
-}
 } // namespace
 
 VUDQueryParser::KeywordScanner::KeywordScanner(const Support::ovrin_wstring& in_text, Support::PlainStringRule in_rule)
@@ -160,15 +99,15 @@ std::uint32_t VUDQueryParser::KeywordScanner::SkipQuotedOrComment(std::uint32_t 
         break;
     case u'E':
     case u'e':
-        if (in_at + 1 < size && u'\'' == m_text[in_at + 1] && (0 == in_at || !IsBoundaryWordChar(m_text[in_at - 1])))
-            return SkipEscapeString(m_text, in_at);
+        if (0 == in_at || !Support::IsEscapeStringBoundaryWordChar(m_text[in_at - 1]))
+            return static_cast<std::uint32_t>(Support::SkipEscapeString(m_text.data(), m_text.size(), in_at));
         return in_at;
     case u'\'':
         if (0 == in_at || (u'E' != m_text[in_at - 1] && u'e' != m_text[in_at - 1]))
             return static_cast<std::uint32_t>(Support::SkipPlainString(m_text.data(), m_text.size(), in_at, m_rule));
         break;
     case u'$':
-        return SkipDollarQuote(m_text, in_at);
+        return static_cast<std::uint32_t>(Support::SkipDollarQuote(m_text.data(), m_text.size(), in_at));
     case u'-':
     case u'/':
         return SkipComment(m_text, in_at);

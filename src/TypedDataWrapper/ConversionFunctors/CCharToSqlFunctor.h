@@ -177,7 +177,7 @@ requires(S >= TDW_SQL_REAL && S <= TDW_SQL_DOUBLE) struct TextToSql<S>
     }
 };
 
-/// BIT: 0 or 1; an empty text or a special word is 22003 invalid.
+/// BIT: a numeric literal of 0 or 1 (see ParameterTextToBit for the errors).
 template <> struct TextToSql<TDW_SQL_BIT>
 {
     explicit TextToSql(const CToSqlBuildContext&) {}
@@ -188,7 +188,7 @@ template <> struct TextToSql<TDW_SQL_BIT>
         io_length = 1;
         UpdateTargetValue<unsigned char>(io_target,
                                          [&](unsigned char& io_bit) {
-                                             StringTypesConversion::ConvertCharToBit(
+                                             StringTypesConversion::ParameterTextToBit(
                                                  in_text, static_cast<std::int64_t>(in_length), io_bit, in_listener);
                                          });
     }

@@ -1,7 +1,8 @@
 // The functors of the C DATE, TIME and TIMESTAMP parameter sources: their text in the character types (bounded by the
-// column: 11, 8 and p + 20 characters at most; a column of length 0 takes nothing) and their fields in the SQL date,
-// time and timestamp values. An invalid source is 22008 into text and 22007 into the typed values; fraction digits
-// beyond the target's precision are 22008, never rounded.
+// column: 14, 8 and p + 24 characters at most; a column of length 0 takes nothing) and their fields in the SQL date,
+// time and timestamp values. Every year of the structures but 0 is one (a year after 9999 too; a negative one is BC):
+// the server holds such years or refuses them itself. An invalid source is 22008 into text and 22007 into the typed
+// values; fraction digits beyond the target's precision are 22008, never rounded.
 #pragma once
 
 #include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
@@ -79,15 +80,16 @@ inline void StoreTimestamp(void* out_target, std::int16_t in_year, std::uint16_t
     std::memcpy(out_target, &value, sizeof value);
 }
 
-/// The byte cap of a text target of the pair: cap characters, bounded by the column.
+/// The byte cap of a text target of the pair: cap characters (the longest text, a five-digit year with " BC"),
+/// bounded by the column.
 template <TDWType C> std::uint64_t CharacterCap(const CToSqlBuildContext& in_context)
 {
     if constexpr (TDW_C_TYPE_DATE == C)
-        return 11;
+        return 14;
     else if constexpr (TDW_C_TYPE_TIME == C)
         return 8;
     else
-        return static_cast<std::uint64_t>(in_context.GetSourcePrecision() + 20);
+        return static_cast<std::uint64_t>(in_context.GetSourcePrecision() + 24);
 }
 } // namespace Impl
 
@@ -118,8 +120,8 @@ requires((TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_TYPE_TIMESTAMP =
                 DateTimeTypesConversion::ConvertCDateToWChar(date.year, date.month, date.day, io_target, io_length,
                                                              encoding, in_listener);
             else
-                DateTimeTypesConversion::ConvertDateToChar(date.year, date.month, date.day, text, io_length,
-                                                           in_listener, false);
+                DateTimeTypesConversion::ConvertCDateToChar(date.year, date.month, date.day, text, io_length,
+                                                            in_listener);
         }
         else if constexpr (TDW_C_TYPE_TIME == C)
         {
@@ -160,7 +162,7 @@ requires(TDW_SQL_TYPE_DATE == S || TDW_SQL_TYPE_TIMESTAMP == S) struct CToSqlFun
     {
         io_length = static_cast<long>(GetTDWImageSize(S));
         const SQL_DATE_STRUCT date = Impl::ReadApplicationValue<SQL_DATE_STRUCT>(in_source);
-        if (!TDWDate::Validate(date.year, date.month, date.day))
+        if (!TDWDate::ValidateCalendar(date.year, date.month, date.day))
             Impl::PostInvalidDatetimeFormat(in_listener);
         else if (io_target && TDW_SQL_TYPE_DATE == S)
         {
@@ -213,7 +215,7 @@ requires(TDW_SQL_TYPE_DATE == S || TDW_SQL_TYPE_TIME == S ||
         if constexpr (TDW_SQL_TYPE_TIME != S)
             io_length = static_cast<long>(GetTDWImageSize(S));
         const SQL_TIMESTAMP_STRUCT ts = Impl::ReadApplicationValue<SQL_TIMESTAMP_STRUCT>(in_source);
-        if (!TDWTimestamp::Validate(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second, ts.fraction))
+        if (!TDWTimestamp::ValidateCalendar(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second, ts.fraction))
         {
             Impl::PostInvalidDatetimeFormat(in_listener);
             return;

@@ -41,6 +41,24 @@ char* WriteDateAndTime(char* out_text, std::int16_t in_year, std::uint16_t in_mo
     return text;
 }
 
+/// The characters of a date's yyyy-mm-dd as WriteEraDate writes it, and of the " BC" after the text of a negative
+/// year, which WriteEra writes (nothing for another year).
+long EraDateLength(std::int16_t in_year)
+{
+    return in_year >= 10000 || in_year <= -10000 ? 11 : 10;
+}
+
+long EraLength(std::int16_t in_year)
+{
+    return in_year < 0 ? 3 : 0;
+}
+
+void WriteEra(char* out_text, std::int16_t in_year)
+{
+    if (in_year < 0)
+        std::memcpy(out_text, " BC", 3);
+}
+
 /// "." and the first in_digits of the nine-digit fraction at out_text when in_digits > 0; returns the characters
 /// written.
 std::size_t WriteFraction(char* out_text, std::uint32_t in_fraction, int in_digits)
@@ -268,6 +286,28 @@ bool DateTimeTypesConversion::ConvertCTimeToChar(std::uint16_t in_hour, std::uin
     return true;
 }
 
+bool DateTimeTypesConversion::ConvertCDateToChar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                                                 char* out_text, long& io_length, IConversionListener& in_listener)
+{
+    if (!TDWDate::ValidateCalendar(in_year, in_month, in_day))
+    {
+        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+        return false;
+    }
+    const long length = EraDateLength(in_year) + EraLength(in_year);
+    const std::int64_t capacity = LengthMagnitude(io_length);
+    io_length = length;
+    if (!out_text)
+        return true;
+    if (length > capacity)
+    {
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+        return false;
+    }
+    WriteEra(out_text + Internal::WriteEraDate(out_text, in_year, in_month, in_day), in_year);
+    return true;
+}
+
 bool DateTimeTypesConversion::ConvertCTimestampToChar(std::int16_t in_year, std::uint16_t in_month,
                                                       std::uint16_t in_day, std::uint16_t in_hour,
                                                       std::uint16_t in_minute, std::uint16_t in_second,
@@ -277,14 +317,14 @@ bool DateTimeTypesConversion::ConvertCTimestampToChar(std::int16_t in_year, std:
 {
     OVRIN_ASSERT_MSG(in_precision >= 0 && in_precision <= 9, "Invalid precision %d, must be in [0, %d]",
                      static_cast<int>(in_precision), 9);
-    if (!TDWTimestamp::Validate(in_year, in_month, in_day, in_hour, in_minute, in_second, in_fraction))
+    if (!TDWTimestamp::ValidateCalendar(in_year, in_month, in_day, in_hour, in_minute, in_second, in_fraction))
     {
         in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
         return false;
     }
     const bool shown = 0 != in_precision && (0 != in_fraction || in_keepZeroFraction);
-    const int sign = in_year < 0 ? 1 : 0;
-    const long length = (shown ? 20 + in_precision : 19) + sign;
+    const long date = EraDateLength(in_year);
+    const long length = date + 9 + (shown ? 1 + in_precision : 0) + EraLength(in_year);
     if (length > io_length)
     {
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
@@ -293,12 +333,17 @@ bool DateTimeTypesConversion::ConvertCTimestampToChar(std::int16_t in_year, std:
     io_length = length;
     if (!out_text)
         return true;
-    char* const text = WriteDateAndTime(out_text, in_year, in_month, in_day, in_hour, in_minute, in_second);
-    if (!shown)
-        return true;
-    if (in_precision < 9 && DropsNonZeroDigit(in_fraction, in_precision, 9))
-        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
-    WriteFraction(text + 19, in_fraction, in_precision);
+    (void)Internal::WriteEraDate(out_text, in_year, in_month, in_day);
+    out_text[date] = ' ';
+    Internal::WriteFixedTimeOfDay(out_text + date + 1, in_hour, in_minute, in_second);
+    std::size_t end = static_cast<std::size_t>(date) + 9;
+    if (shown)
+    {
+        if (in_precision < 9 && DropsNonZeroDigit(in_fraction, in_precision, 9))
+            in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
+        end += WriteFraction(out_text + end, in_fraction, in_precision);
+    }
+    WriteEra(out_text + end, in_year);
     return true;
 }
 
@@ -306,9 +351,9 @@ void DateTimeTypesConversion::ConvertCDateToWChar(std::int16_t in_year, std::uin
                                                   void* out_target, long& io_length, EncodingType in_encoding,
                                                   IConversionListener& in_listener)
 {
-    char text[11];
+    char text[14];
     long length = sizeof text;
-    if (!ConvertDateToChar(in_year, in_month, in_day, text, length, in_listener, false))
+    if (!ConvertCDateToChar(in_year, in_month, in_day, text, length, in_listener))
         return;
     const long lengthOnEntry = io_length;
     io_length = length * CharacterCodeUnitWidth(in_encoding);
@@ -350,7 +395,7 @@ void DateTimeTypesConversion::ConvertCTimestampToWChar(std::int16_t in_year, std
                                                        void* out_target, long& io_length, EncodingType in_encoding,
                                                        IConversionListener& in_listener, bool in_keepZeroFraction)
 {
-    char text[30];
+    char text[33];
     long length = sizeof text;
     if (!ConvertCTimestampToChar(in_year, in_month, in_day, in_hour, in_minute, in_second, in_fraction, in_precision,
                                  text, length, in_listener, in_keepZeroFraction))

@@ -64,17 +64,24 @@ public:
                                         long& io_length, EncodingType in_encoding, IConversionListener& in_listener,
                                         bool in_keepZeroFraction);
 
-    // The text of the application's date-time structures in SQL character values (parameters): no terminator; a
+    // The text of the application's date-time structures in SQL character values (parameters), in the form the
+    // server reads as the same value: the year's magnitude in four digits (five after 9999) and " BC" after the text
+    // of a negative year (-44 is 44 BC); every year but 0 is one (TDWDate::ValidateCalendar). No terminator; a
     // target too small is never cut. Invalid fields: 22008, the length untouched.
+
+    /// yyyy-mm-dd[ BC] of a C date; the length becomes 10 to 14 (a null output stops there). A capacity below it (the
+    /// length on entry by its magnitude): 22003 invalid, nothing written, false.
+    static bool ConvertCDateToChar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, char* out_text,
+                                   long& io_length, IConversionListener& in_listener);
 
     /// hh:mm:ss of a C time (validated with fraction 0); the length becomes 8 (a null output stops there). A
     /// capacity below 8 (the length on entry by its magnitude): 22003 invalid, false.
     static bool ConvertCTimeToChar(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
                                    char* out_text, long& io_length, IConversionListener& in_listener);
 
-    /// yyyy-mm-dd hh:mm:ss ("-" before a negative year), with "." and the first p fraction digits when p > 0 and the
-    /// fraction is not zero or in_keepZeroFraction is set; 01004 when a non-zero digit beyond p is left out. More
-    /// characters than the length on entry: 22001, the length untouched, false. A precision outside 0 to 9 raises
+    /// yyyy-mm-dd hh:mm:ss, with "." and the first p fraction digits when p > 0 and the fraction is not zero or
+    /// in_keepZeroFraction is set, then " BC" for a negative year; 01004 when a non-zero digit beyond p is left out.
+    /// More characters than the length on entry: 22001, the length untouched, false. A precision outside 0 to 9 raises
     /// the assertion exception.
     static bool ConvertCTimestampToChar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
                                         std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,

@@ -82,6 +82,13 @@ public:
     static void ConvertCharToBit(const char* in_text, std::int64_t in_length, unsigned char& out_bit,
                                  IConversionListener& in_listener, bool in_belowOneRoundedUp = false);
 
+    /// A parameter's text as a bit, as ODBC converts character data to SQL_BIT: blanks (0x20) around it ignored, a
+    /// numeric literal of the value 0 or 1 stores it ("-0", "1.00", "1e0", "10e-1"); above 0 and below 2 otherwise:
+    /// 22001; below 0: 22003 too small; 2 or more: 22003 too large; not a numeric literal (empty or blank, a word,
+    /// "+", "1e"): 22018. Nothing is stored on an error. The literal is compared exactly, whatever its digits.
+    static void ParameterTextToBit(const char* in_text, std::int64_t in_length, unsigned char& out_bit,
+                                   IConversionListener& in_listener);
+
     /// A GUID, bare, in braces or as the escape {guid '...'} (45 or more characters starting with '{' must be that
     /// escape). Any failure: 22018 with the flag (a parameter's text that is no GUID), 22003 invalid without. On
     /// success io_guid is valid and io_length becomes 20.

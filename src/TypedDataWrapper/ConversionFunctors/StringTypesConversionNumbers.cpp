@@ -12,8 +12,10 @@
 
 #include <sqltypes.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -43,6 +45,87 @@ bool PostSpecialWordOutOfRange(const char* in_text, std::size_t in_length, IConv
         break;
     }
     return false;
+}
+
+/// Where an ODBC numeric literal lies against 0, 1 and 2; NOT_A_LITERAL for any other text.
+enum class LiteralPlace
+{
+    NOT_A_LITERAL,
+    ZERO, // any sign, any exponent
+    ONE,
+    BETWEEN,  // above 0 and below 2, not 1
+    NEGATIVE, // below 0
+    TWO_OR_MORE,
+};
+
+/// [+|-] digits [. [digits]] | [+|-] . digits, then optionally (E|e) [+|-] digits, compared exactly: no digit or
+/// exponent count is too large (the exponent saturates far beyond any text's length).
+LiteralPlace PlaceOfLiteral(const char* in_text, std::size_t in_length)
+{
+    constexpr std::int64_t EXPONENT_BOUND = std::int64_t{1} << 40;
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < in_length && ('+' == in_text[i] || '-' == in_text[i]))
+        negative = '-' == in_text[i++];
+    std::size_t digits = 0;
+    std::size_t significant = 0;   // digits from the first non-zero one on, trailing zeros included
+    std::size_t trailingZeros = 0; // zeros after the last non-zero digit
+    std::int64_t magnitude = 0;    // the decimal place of the first non-zero digit: value = 0.d1d2... x 10^magnitude
+    char first = '0';
+    bool afterPoint = false;
+    for (; i < in_length; ++i)
+    {
+        const char c = in_text[i];
+        if ('.' == c && !afterPoint)
+        {
+            afterPoint = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        ++digits;
+        if (0 == significant && '0' == c)
+        {
+            if (afterPoint)
+                --magnitude;
+            continue;
+        }
+        if (0 == significant)
+            first = c;
+        ++significant;
+        trailingZeros = '0' == c ? trailingZeros + 1 : 0;
+        if (!afterPoint)
+            ++magnitude;
+    }
+    if (0 == digits)
+        return LiteralPlace::NOT_A_LITERAL;
+    std::int64_t exponent = 0;
+    if (i < in_length && ('e' == in_text[i] || 'E' == in_text[i]))
+    {
+        ++i;
+        bool negativeExponent = false;
+        if (i < in_length && ('+' == in_text[i] || '-' == in_text[i]))
+            negativeExponent = '-' == in_text[i++];
+        const std::size_t start = i;
+        for (; i < in_length && in_text[i] >= '0' && in_text[i] <= '9'; ++i)
+            exponent = std::min(exponent * 10 + (in_text[i] - '0'), EXPONENT_BOUND);
+        if (start == i)
+            return LiteralPlace::NOT_A_LITERAL;
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+    if (i != in_length)
+        return LiteralPlace::NOT_A_LITERAL;
+    if (0 == significant)
+        return LiteralPlace::ZERO;
+    if (negative)
+        return LiteralPlace::NEGATIVE;
+    // The place of the first non-zero digit: 1 for the units, where 1 <= value < 10.
+    const std::int64_t place = magnitude + exponent;
+    if (place < 1)
+        return LiteralPlace::BETWEEN;
+    if (place > 1 || first >= '2')
+        return LiteralPlace::TWO_OR_MORE;
+    return significant - trailingZeros == 1 ? LiteralPlace::ONE : LiteralPlace::BETWEEN;
 }
 
 /// The common shape of result texts, an optional sign and 1 to 18 digits, read without the exact-number parser.
@@ -238,6 +321,35 @@ void StringTypesConversion::ConvertCharToBit(const char* in_text, std::int64_t i
         return;
     }
     NumericTypesConversion::ConvertNumToBit(value, out_bit, in_listener, in_belowOneRoundedUp);
+}
+
+void StringTypesConversion::ParameterTextToBit(const char* in_text, std::int64_t in_length, unsigned char& out_bit,
+                                               IConversionListener& in_listener)
+{
+    const char* text = in_text;
+    std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
+    switch (Internal::TrimBlanks(text, length) ? StringNumbersImpl::PlaceOfLiteral(text, length)
+                                               : StringNumbersImpl::LiteralPlace::NOT_A_LITERAL)
+    {
+    case StringNumbersImpl::LiteralPlace::NOT_A_LITERAL:
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return;
+    case StringNumbersImpl::LiteralPlace::ZERO:
+        out_bit = 0;
+        return;
+    case StringNumbersImpl::LiteralPlace::ONE:
+        out_bit = 1;
+        return;
+    case StringNumbersImpl::LiteralPlace::BETWEEN:
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
+        return;
+    case StringNumbersImpl::LiteralPlace::NEGATIVE:
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_TOO_SMALL));
+        return;
+    case StringNumbersImpl::LiteralPlace::TWO_OR_MORE:
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_TOO_LARGE));
+        return;
+    }
 }
 
 void StringTypesConversion::ConvertCharToExactNum(const char* in_text, std::uint32_t in_length,

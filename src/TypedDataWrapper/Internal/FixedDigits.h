@@ -51,6 +51,21 @@ inline char* WriteFixedDate(char* out_text, std::int16_t in_year, std::uint16_t 
     return text;
 }
 
+/// yyyy-mm-dd of the year's magnitude at out_text as the server reads a date: four year digits, five from 10000 on,
+/// the month and the day in two (the caller has checked that they fit), without a terminator and without the era
+/// (a negative year's " BC" follows the whole text). Returns the characters written, 10 or 11.
+inline std::size_t WriteEraDate(char* out_text, std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
+{
+    const std::uint32_t year = static_cast<std::uint32_t>(in_year < 0 ? -static_cast<int>(in_year) : in_year);
+    const unsigned int digits = year >= 10000 ? 5 : 4;
+    WriteFixedDigits(out_text, digits, year);
+    out_text[digits] = '-';
+    WriteFixedDigits(out_text + digits + 1, 2, in_month);
+    out_text[digits + 3] = '-';
+    WriteFixedDigits(out_text + digits + 4, 2, in_day);
+    return digits + 6;
+}
+
 /// hh:mm:ss at out_text (each field two digits; the caller has checked that they fit), without a terminator.
 inline void WriteFixedTimeOfDay(char* out_text, std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
 {

@@ -125,7 +125,8 @@ std::string Describe(Oid in_oid, const VUDSettings& in_settings)
 
 /// Every OID from 0 to 20000 under two opposite settings records: the registration of each described type. An OID
 /// without a row (0, and the system types name 19, "char" 18, oid 26, regclass 2205) is character data of MaxVarchar,
-/// as the rows of VARCHAR_MAX are; the listing shows every OID described otherwise.
+/// as the rows of VARCHAR_MAX are, the arrays, regproc and aclitem among them (once described with no length, which
+/// SQLDescribeParam answered as a size of 1); the listing shows every OID described otherwise.
 TEST(VUDParameterTables, DescriptionByOidAndSettings)
 {
     VUDSettings first;
@@ -146,7 +147,7 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
 
     const std::string unlisted = Describe(0, first) + " " + Describe(0, second);
     EXPECT_EQ("-9/300 12/300", unlisted);
-    for (const Oid oid : {18u, 19u, 26u, 2205u, 114u, 1043u})
+    for (const Oid oid : {18u, 19u, 26u, 2205u, 114u, 1043u, 24u, 1007u, 1033u, 2277u})
         EXPECT_EQ(unlisted, Describe(oid, first) + " " + Describe(oid, second)) << oid;
     std::ostringstream listing;
     for (Oid oid = 0; oid <= 20000; ++oid)
@@ -159,22 +160,13 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
               "17 -4/0 -3/400\n"
               "20 -5 -5\n"
               "21 5 5\n"
-              "22 -9 12\n"
               "23 4 4\n"
-              "24 -9 12\n"
               "25 -9/300 -1/9000\n"
-              "27 -9 12\n"
               "28 4 4\n"
-              "30 -9 12\n"
               "142 -10/300 -1/300\n"
               "700 7 7\n"
               "701 6 6\n"
               "790 3 3\n"
-              "1005 -9 12\n"
-              "1007 -9 12\n"
-              "1021 -9 12\n"
-              "1033 -9 12\n"
-              "1034 -9 12\n"
               "1042 -8/300 1/300\n"
               "1082 91 91\n"
               "1083 92 92\n"
@@ -182,16 +174,13 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
               "1184 93 93\n"
               "1186 -9/89 12/89\n"
               "1266 92 12/300\n"
-              "1560 -9 12\n"
               "1700 2 p28 s6 2 p28 s6\n"
-              "2277 -9 12\n"
               "2950 -11 -11\n"
               "3000 -4/0 -4/0\n"
               "3001 -4/0 -4/0\n"
               "3999 -4/0 -4/0\n"
               "4000 -10/4194304 -1/4194304\n"
               "5069 -5 -5\n"
-              "5078 -9 12\n"
               "6551 -4/0 -4/0\n",
               listing.str());
 }

@@ -192,9 +192,11 @@ TEST_F(TextBackedValues, DateRebuilds)
         {-44, 3, 15, "0044-03-15 BC"},        // a negative year: absolute year and " BC", length 13
         {5, 1, 2, "0005-01-02"},              // zero-padded fields
         {2024, 2, 29, "2024-02-29"},          // the plain form
-        {-9999, 12, 31, "9999-12-31 BC"},     // the widest text
+        {-9999, 12, 31, "9999-12-31 BC"},     // four-digit BC
         {0, 0, 0, "0000-00-00"},              // no range check
-        {10000, 1, 1, "NumToStrConvFailed"},  // a year beyond four digits
+        {10000, 1, 1, "10000-01-01"},         // a year after 9999 in five digits (once NumToStrConvFailed)
+        {32767, 12, 31, "32767-12-31"},       // the largest year of the structure
+        {-32768, 1, 1, "32768-01-01 BC"},     // the widest text: 14 characters
         {2024, 100, 1, "NumToStrConvFailed"}, // a month beyond two
     };
     AutoPtr<SqlTypeMetadata> metadata = Metadata(SQL_TYPE_DATE);
@@ -229,6 +231,8 @@ TEST_F(TextBackedValues, TimestampRebuilds)
         {2024, 2, 29, 13, 45, 7, 123456789, "2024-02-29 13:45:07.123456"},  // nanoseconds cut to microseconds
         {-44, 3, 15, 10, 0, 0, 0, "0044-03-15 10:00:00 BC"},                // BC after the seconds
         {-44, 3, 15, 10, 0, 0, 250000000, "0044-03-15 10:00:00.250000 BC"}, // BC after the fraction: 29 bytes
+        {12345, 6, 7, 1, 2, 3, 4000, "12345-06-07 01:02:03.000004"},        // five year digits move the rest on
+        {-32768, 1, 1, 0, 0, 0, 1000, "32768-01-01 00:00:00.000001 BC"},    // the widest text: 30 bytes
         {1900, 1, 1, 100, 0, 0, 0, "NumToStrConvFailed"},                   // an hour beyond two digits
         {1900, 1, 1, 0, 0, 0, 1000000000, "NumToStrConvFailed"},            // a fraction beyond six digits
     };

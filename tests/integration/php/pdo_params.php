@@ -1,8 +1,9 @@
 <?php
 // PDO_ODBC's parameters through unixODBC against the test service, as a new user writes them: one prepared INSERT
 // of NULLs in every column, re-used with values (strings for the integer, boolean, numeric, date and timestamp
-// columns, a text of 5,001 characters and a bytea of 100,000 bytes) and with an array of strings, then an integer
-// column compared with a string parameter. Prints one line per check and "ok" at the end; any difference or error
+// columns, a text of 5,001 characters and a bytea of 100,000 bytes) and with an array of strings, integer and text
+// arrays (the second longer than the size the driver describes), then an integer column compared with a string
+// parameter. Prints one line per check and "ok" at the end; any difference or error
 // ends the script with "FAILED".
 //     php pdo_params.php <connection string>
 require __DIR__ . "/pdo_common.php";
@@ -43,6 +44,15 @@ try {
     ]);
     $long = $db->query("select t from t where k = 2")->fetchColumn();
     expect("the long text read back", $long === $text, true);
+
+    // Array parameters, which PDO binds by the driver's description: character data of MaxVarchar (once of size 1).
+    $db->exec("create temporary table arrays (k integer, a integer[], t text[])");
+    $arrays = $db->prepare("insert into arrays values (?, ?, ?)");
+    $arrays->execute(["1", "{1,2,3}", "{abc,\"d,e\"}"]);
+    $arrays->execute(["2", "{" . implode(",", range(1, 100)) . "}", "{}"]);
+    expect("integer and text arrays", $db->query("select k, a::text, t::text, cardinality(a) from arrays order by k")
+                                         ->fetchAll(PDO::FETCH_NUM),
+           [["1", "{1,2,3}", "{abc,\"d,e\"}", "3"], ["2", "{" . implode(",", range(1, 100)) . "}", "{}", "100"]]);
 
     $select = $db->prepare("select k from t where i = ?");
     $select->execute(["42"]);

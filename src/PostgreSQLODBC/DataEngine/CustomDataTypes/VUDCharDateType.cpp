@@ -11,7 +11,7 @@ namespace PostgreSQLODBC
 {
 namespace
 {
-constexpr std::size_t DATE_TEXT_BYTES = 14; // "YYYY-MM-DD BC" and a NUL
+constexpr std::size_t DATE_TEXT_BYTES = 15; // "YYYYY-MM-DD BC" and a NUL
 } // namespace
 
 VUDCharDateType::VUDCharDateType(const Support::SqlTypeMetadata& in_metadata) : DSCharBaseDataType(in_metadata)

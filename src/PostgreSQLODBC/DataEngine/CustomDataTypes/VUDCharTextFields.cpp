@@ -25,13 +25,15 @@ void WriteField(char* out_text, std::size_t in_width, std::uint32_t in_value)
 
 std::uint32_t WriteDate(char* out_text, std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
 {
-    WriteField(out_text, 4, static_cast<std::uint32_t>(std::abs(static_cast<int>(in_year))));
-    out_text[4] = '-';
-    WriteField(out_text + 5, 2, in_month);
-    out_text[7] = '-';
-    WriteField(out_text + 8, 2, in_day);
-    out_text[10] = '\0';
-    return 10;
+    const std::uint32_t year = static_cast<std::uint32_t>(std::abs(static_cast<int>(in_year)));
+    const std::uint32_t digits = year >= 10000 ? 5 : 4;
+    WriteField(out_text, digits, year);
+    out_text[digits] = '-';
+    WriteField(out_text + digits + 1, 2, in_month);
+    out_text[digits + 3] = '-';
+    WriteField(out_text + digits + 4, 2, in_day);
+    out_text[digits + 6] = '\0';
+    return digits + 6;
 }
 
 std::uint32_t EndWithEra(char* io_text, std::uint32_t in_length, bool in_isBC)

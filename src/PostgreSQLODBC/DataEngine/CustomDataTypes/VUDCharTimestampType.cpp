@@ -11,7 +11,7 @@ namespace PostgreSQLODBC
 {
 namespace
 {
-constexpr std::size_t TIMESTAMP_TEXT_BYTES = 30; // "YYYY-MM-DD hh:mm:ss.ffffff BC" and a NUL
+constexpr std::size_t TIMESTAMP_TEXT_BYTES = 31; // "YYYYY-MM-DD hh:mm:ss.ffffff BC" and a NUL
 } // namespace
 
 VUDCharTimestampType::VUDCharTimestampType(const Support::SqlTypeMetadata& in_metadata)
@@ -38,19 +38,19 @@ unsigned char* VUDCharTimestampType::GetBuffer()
 void VUDCharTimestampType::InitializeCharBuffer()
 {
     char* text = OwnedCharBuffer(TIMESTAMP_TEXT_BYTES);
-    (void)VUDCharTextFields::WriteDate(text, m_value.Year, m_value.Month, m_value.Day);
-    text[10] = ' ';
-    VUDCharTextFields::WriteField(text + 11, 2, m_value.Hour);
-    text[13] = ':';
-    VUDCharTextFields::WriteField(text + 14, 2, m_value.Minute);
-    text[16] = ':';
-    VUDCharTextFields::WriteField(text + 17, 2, m_value.Second);
-    std::uint32_t length = 19;
+    const std::uint32_t date = VUDCharTextFields::WriteDate(text, m_value.Year, m_value.Month, m_value.Day);
+    text[date] = ' ';
+    VUDCharTextFields::WriteField(text + date + 1, 2, m_value.Hour);
+    text[date + 3] = ':';
+    VUDCharTextFields::WriteField(text + date + 4, 2, m_value.Minute);
+    text[date + 6] = ':';
+    VUDCharTextFields::WriteField(text + date + 7, 2, m_value.Second);
+    std::uint32_t length = date + 9;
     if (m_value.Fraction != 0)
     {
-        text[19] = '.';
-        VUDCharTextFields::WriteField(text + 20, 6, m_value.Fraction / 1000);
-        length = 26;
+        text[length] = '.';
+        VUDCharTextFields::WriteField(text + length + 1, 6, m_value.Fraction / 1000);
+        length += 7;
     }
     text[length] = '\0';
     m_charBufferLength = VUDCharTextFields::EndWithEra(text, length, m_value.Year < 0);
