@@ -124,6 +124,8 @@ void format_quoted(const char* data, size_t length, struct Text* out);
 
 /* The SQLSTATEs of a handle's records after a call, as the result line prints them: "ERROR HY008". */
 void format_result(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle, struct Text* out);
+/* Whether the handle's first record has the SQLSTATE. */
+int first_state_is(SQLSMALLINT handle_type, SQLHANDLE handle, const char* state);
 
 /* A command that cannot run as written (bad arguments): prints why and fails the file. For command functions. */
 #define FAIL(...)                                                                                                      \
