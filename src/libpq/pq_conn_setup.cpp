@@ -8,8 +8,8 @@
 #include "libpq/pq_messages.h"
 #include "libpq/pq_option_files.h"
 #include "libpq/pq_options.h"
+#include "libpq/pq_param_status.h"
 #include "libpq/pq_port.h"
-#include "libpq/pq_protocol3.h"
 #include "libpq/pq_result.h"
 #include "libpq/pq_secret.h"
 

@@ -8,9 +8,5 @@ void pqParseInput3(pg_conn* conn);
 // Stores the DataRow whose field count has been read (cursor to msgEnd); 1 stored, 0 with *errmsgp set (or left
 // null for out of memory).
 int pqRowProcessor(pg_conn* conn, int msgEnd, const char** errmsgp);
-// Keeps a parameter the server reported and updates the connection facts that depend on it.
-void pqSaveParameterStatus(pg_conn* conn, const char* name, const char* value);
-// Forgets every kept parameter (and the index of their names).
-void pqFreeParameterStatus(pg_conn* conn);
 // 1 when row descriptions carry the extended fields (server_protocol_version 1 or more), else 0.
 int pqExtendedRowDescriptionExpected(const pg_conn* conn);

@@ -3,6 +3,7 @@
 // no-data rule, SQL_ATTR_PARAMS_PROCESSED_PTR, parameter arrays through ECHO and OUT, allocations per set and the
 // parameter count check.
 #include "ODBC/QueryExecutorTestSupport.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <gtest/gtest.h>
 

@@ -27,20 +27,25 @@ using Ovrin::Support::NumberConverter;
 
 namespace
 {
-std::string Format64(double in_value)
+/// The text a converter of NumberConverter writes for the value into a buffer of 25 bytes; the length it returns is
+/// checked against the text's.
+template <typename Value>
+std::string ConverterText(std::size_t (*in_convert)(Value, char*, std::size_t), Value in_value)
 {
     char buffer[25];
-    const std::size_t length = NumberConverter::ConvertDouble64ToCharArray(in_value, buffer, sizeof(buffer));
+    const std::size_t length = in_convert(in_value, buffer, sizeof(buffer));
     EXPECT_EQ(std::strlen(buffer), length) << in_value;
     return buffer;
 }
 
+std::string Format64(double in_value)
+{
+    return ConverterText(&NumberConverter::ConvertDouble64ToCharArray, in_value);
+}
+
 std::string Format32(float in_value)
 {
-    char buffer[25];
-    const std::size_t length = NumberConverter::ConvertDouble32ToCharArray(in_value, buffer, sizeof(buffer));
-    EXPECT_EQ(std::strlen(buffer), length) << in_value;
-    return buffer;
+    return ConverterText(&NumberConverter::ConvertDouble32ToCharArray, in_value);
 }
 
 std::string Dtoa(double in_value, unsigned short in_precision)
@@ -136,18 +141,12 @@ namespace
 {
 std::string RoundTrip64(double in_value)
 {
-    char buffer[25];
-    const std::size_t length = NumberConverter::ConvertDouble64ToRoundTripCharArray(in_value, buffer, sizeof(buffer));
-    EXPECT_EQ(std::strlen(buffer), length) << in_value;
-    return buffer;
+    return ConverterText(&NumberConverter::ConvertDouble64ToRoundTripCharArray, in_value);
 }
 
 std::string RoundTrip32(float in_value)
 {
-    char buffer[25];
-    const std::size_t length = NumberConverter::ConvertDouble32ToRoundTripCharArray(in_value, buffer, sizeof(buffer));
-    EXPECT_EQ(std::strlen(buffer), length) << in_value;
-    return buffer;
+    return ConverterText(&NumberConverter::ConvertDouble32ToRoundTripCharArray, in_value);
 }
 } // namespace
 

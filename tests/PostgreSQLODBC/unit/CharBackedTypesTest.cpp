@@ -69,6 +69,18 @@ protected:
         return buffer.substr(0, std::min(buffer.find('\0'), static_cast<std::size_t>(in_bytes)));
     }
 
+    /// The text a holder of the SQL type rebuilds from in_value written into its buffer (what a parameter sends),
+    /// converted into a buffer of 64 bytes.
+    template <typename Holder, typename Value> std::string RebuiltText(short in_sqlType, Value in_value)
+    {
+        AutoPtr<SqlTypeMetadata> metadata = Metadata(in_sqlType);
+        Holder holder(*metadata);
+        *reinterpret_cast<Value*>(holder.GetBuffer()) = in_value;
+        bool truncated = false;
+        std::int64_t length = 0;
+        return ToNarrow(holder, 64, truncated, length);
+    }
+
     std::string Text(const DSCharBaseDataType& in_holder)
     {
         return std::string(in_holder.GetCharBuffer(), in_holder.GetCharBufferLength());
@@ -317,14 +329,9 @@ TEST_F(CharBacked, FloatingTextReadsBackExactly)
         {-1.7976931348623157e308, "-1.7976931348623157e+308"},
         {4.9406564584124654e-324, "5e-324"},
     };
-    bool truncated = false;
-    std::int64_t length = 0;
-    AutoPtr<SqlTypeMetadata> doubleType = Metadata(SQL_DOUBLE);
     for (const auto& c : doubles)
     {
-        DSCharDoubleType holder(*doubleType);
-        *reinterpret_cast<double*>(holder.GetBuffer()) = c.value;
-        const std::string text = ToNarrow(holder, 64, truncated, length);
+        const std::string text = RebuiltText<DSCharDoubleType>(SQL_DOUBLE, c.value);
         EXPECT_EQ(c.expected, text) << c.value;
         const double back = std::strtod(text.c_str(), nullptr);
         EXPECT_EQ(0, std::memcmp(&back, &c.value, sizeof back)) << text;
@@ -340,12 +347,9 @@ TEST_F(CharBacked, FloatingTextReadsBackExactly)
         {-0.0f, "-0"},
         {-3.4028234663852886e38f, "-3.4028234663852886e+038"},
     };
-    AutoPtr<SqlTypeMetadata> realType = Metadata(SQL_REAL);
     for (const auto& c : singles)
     {
-        DSCharRealType holder(*realType);
-        *reinterpret_cast<float*>(holder.GetBuffer()) = c.value;
-        const std::string text = ToNarrow(holder, 64, truncated, length);
+        const std::string text = RebuiltText<DSCharRealType>(SQL_REAL, c.value);
         EXPECT_EQ(c.expected, text) << c.value;
         const float single = std::strtof(text.c_str(), nullptr);
         const double widened = std::strtod(text.c_str(), nullptr);

@@ -1,13 +1,12 @@
 // The query executor over a scripted backend: the declare-and-fetch cursor's exact texts, the next block requested
 // before the current one is read, a failed block fetch, a failed commit, the connection freed when a statement is
 // done with its results (also by copied rows), SQLMoreResults after an early close in each mode and after a cursor's
-// last row, the execution held only while rows are on the connection, server notices, and which texts prepare reads
-// through a cursor.
+// last row, the execution held only while rows are on the connection, server notices, and each execution's own
+// cursor decision (which texts are read through a cursor: CursorCandidateTest.cpp).
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
-#include "PostgreSQLODBC/DataEngine/VUDDataEngine.h"
 #include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/support/EmptyParameterSet.h"
@@ -711,51 +710,6 @@ TEST_F(VUDQueryExecutorTest, NoticesReachTheirOwnStatement)
     }
     run(1);
     EXPECT_EQ(1u, statement.posted.size()) << "the routing ended: the statement's listener hears no more";
-}
-
-// Which texts prepare reads through a cursor (with UseDeclareFetch on).
-TEST(VUDDataEngineCursor, Candidates)
-{
-    struct Case
-    {
-        const char* text;
-        bool cursor;
-    };
-    const Case cases[] = {
-        {"select 1", true},                // a plain query
-        {"SELECT 1", true},                // any letter case
-        {"select 1;", true},               // a final ';'
-        {"select 1;;", true},              // several
-        {" select 1", false},              // a blank first: not at position 0
-        {"/* c */ select 1", false},       // a comment first
-        {"select 1; select 2", false},     // two statements
-        {"insert into t select 1", false}, // select later in the text
-        {"with x as (select 1) select", false},
-        {"", false},
-        // A row-locking select: the server holds none in a cursor with hold, so it is read whole.
-        {"select * from t for update", false},
-        {"select * from t FOR SHARE", false},
-        {"select * from t for no key update", false},
-        {"select * from t for key share nowait", false},
-        {"select * from t for update of t skip locked;", false},
-        {"select * from t for/* c */update", false},                 // a comment between the words
-        {"select * from t\nfor\n  share", false},                    // line ends between them
-        {"select * from (select * from t for update) s", false},     // a subquery's lock
-        {"select 'for update' from t", true},                        // the words in a literal
-        {"select \"for share\" from t", true},                       // in a quoted name
-        {"select $$for key share$$, e'for update'", true},           // in a dollar quote, an E string
-        {"select 1 -- for update", true},                            // in a comment
-        {"select substring(s from 1 for 2), x update from t", true}, // FOR of substring, then a word
-        {"select for_update from t for updates", true},              // words that only begin alike
-    };
-    for (const Case& c : cases)
-        for (const Support::PlainStringRule rule :
-             {Support::PlainStringRule::STANDARD, Support::PlainStringRule::BACKSLASH_ESCAPES})
-            EXPECT_EQ(c.cursor, VUDDataEngine::IsCursorCandidate(c.text, rule)) << c.text;
-    // The words after a backslash-quoted quote stand in the literal only where backslashes escape.
-    const std::string escaped = "select 'it\\'s for update' from t";
-    EXPECT_TRUE(VUDDataEngine::IsCursorCandidate(escaped, Support::PlainStringRule::BACKSLASH_ESCAPES));
-    EXPECT_FALSE(VUDDataEngine::IsCursorCandidate(escaped, Support::PlainStringRule::STANDARD));
 }
 
 // The cursor decision travels with each executor and is applied at its every execution: preparing a plain

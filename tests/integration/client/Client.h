@@ -124,6 +124,8 @@ void format_quoted(const char* data, size_t length, struct Text* out);
 
 /* The SQLSTATEs of a handle's records after a call, as the result line prints them: "ERROR HY008". */
 void format_result(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle, struct Text* out);
+/* Whether the handle's first record has the SQLSTATE. */
+int first_state_is(SQLSMALLINT handle_type, SQLHANDLE handle, const char* state);
 
 /* A command that cannot run as written (bad arguments): prints why and fails the file. For command functions. */
 #define FAIL(...)                                                                                                      \
@@ -190,6 +192,18 @@ CommandFunction* find_command_thread_command(const char* name, int* min_tokens);
 void stop_command_threads(struct Session* session);
 /* The column field colattr names (ClientFetch.c): *kind 's' a text, 'i' a number; -1 for no such name. */
 int column_field_from_name(const char* name, SQLUSMALLINT* field, char* kind);
+/* A field of a record of an application descriptor, and the token of its number; a NULL token leaves the field
+   alone. */
+struct DescField
+{
+    SQLSMALLINT field;
+    const char* value;
+};
+/* Sets the fields of record `record_token` of the statement's application descriptor `attribute`
+   (SQL_ATTR_APP_ROW_DESC or SQL_ATTR_APP_PARAM_DESC) in their order while the calls succeed, then its data pointer
+   again, since setting such fields unbinds the record (ClientFetch.c); the result reads the descriptor's records. */
+void set_app_desc_fields(struct Session* s, SQLINTEGER attribute, const char* record_token,
+                         const struct DescField* fields, size_t count, struct CommandResult* result);
 /* Parameters sent at execution: binding, SQLParamData and SQLPutData (ClientPushed.c). */
 CommandFunction* find_pushed_command(const char* name, int* min_tokens);
 /* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c). */

@@ -405,33 +405,12 @@ static void cmd_paramdesc(struct Session* s, int count, char** tokens, const cha
                           struct CommandResult* result)
 {
     UNUSED_ARGUMENTS;
-    SQLHDESC apd = NULL;
-    SQLPOINTER data = NULL;
-    const SQLSMALLINT record = (SQLSMALLINT)atoi(tokens[1]);
-    result->rc = odbc.SQLGetStmtAttr(s->stmt, SQL_ATTR_APP_PARAM_DESC, &apd, 0, NULL);
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->handle_type = SQL_HANDLE_DESC;
-        result->handle = apd;
-        result->rc = odbc.SQLGetDescField(apd, record, SQL_DESC_DATA_PTR, &data, 0, NULL);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_PRECISION, (SQLPOINTER)(intptr_t)atoi(tokens[2]), 0);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_SCALE, (SQLPOINTER)(intptr_t)atoi(tokens[3]), 0);
-    }
-    if (SQL_SUCCEEDED(result->rc) && count > 4)
-    {
-        result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_DATETIME_INTERVAL_PRECISION,
-                                          (SQLPOINTER)(intptr_t)atoi(tokens[4]), 0);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_DATA_PTR, data, 0);
-    }
+    const struct DescField fields[] = {
+        {SQL_DESC_PRECISION, tokens[2]},
+        {SQL_DESC_SCALE, tokens[3]},
+        {SQL_DESC_DATETIME_INTERVAL_PRECISION, count > 4 ? tokens[4] : NULL},
+    };
+    set_app_desc_fields(s, SQL_ATTR_APP_PARAM_DESC, tokens[1], fields, sizeof(fields) / sizeof(fields[0]), result);
 }
 
 /* paramstatus: "processed=<n> status=<runs>" (S success, I with information, E error, U unused, D no diagnostics). */

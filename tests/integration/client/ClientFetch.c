@@ -642,6 +642,35 @@ static void cmd_rowseries(struct Session* s, int count, char** tokens, const cha
     free(buffer);
 }
 
+/* Sets the fields of a record of an application descriptor, then its data pointer again: setting such fields
+   unbinds the record. */
+void set_app_desc_fields(struct Session* s, SQLINTEGER attribute, const char* record_token,
+                         const struct DescField* fields, size_t count, struct CommandResult* result)
+{
+    SQLHDESC desc = NULL;
+    SQLPOINTER data = NULL;
+    const SQLSMALLINT record = (SQLSMALLINT)atoi(record_token);
+    result->rc = odbc.SQLGetStmtAttr(s->stmt, attribute, &desc, 0, NULL);
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->handle_type = SQL_HANDLE_DESC;
+        result->handle = desc;
+        result->rc = odbc.SQLGetDescField(desc, record, SQL_DESC_DATA_PTR, &data, 0, NULL);
+    }
+    for (size_t i = 0; i < count && SQL_SUCCEEDED(result->rc); ++i)
+    {
+        if (fields[i].value)
+        {
+            result->rc =
+                odbc.SQLSetDescField(desc, record, fields[i].field, (SQLPOINTER)(intptr_t)atoi(fields[i].value), 0);
+        }
+    }
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->rc = odbc.SQLSetDescField(desc, record, SQL_DESC_DATA_PTR, data, 0);
+    }
+}
+
 /* coldesc <n> <precision> <interval precision>: the fraction digits (SQL_DESC_PRECISION) and the leading interval
    precision of column n's record in the application row descriptor, after its bind; its data pointer is set again
    afterwards, since setting those fields unbinds the record. */
@@ -649,29 +678,11 @@ static void cmd_coldesc(struct Session* s, int count, char** tokens, const char*
                         struct CommandResult* result)
 {
     UNUSED_ARGUMENTS;
-    SQLHDESC ard = NULL;
-    SQLPOINTER data = NULL;
-    const SQLSMALLINT record = (SQLSMALLINT)atoi(tokens[1]);
-    result->rc = odbc.SQLGetStmtAttr(s->stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, NULL);
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->handle_type = SQL_HANDLE_DESC;
-        result->handle = ard;
-        result->rc = odbc.SQLGetDescField(ard, record, SQL_DESC_DATA_PTR, &data, 0, NULL);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_PRECISION, (SQLPOINTER)(intptr_t)atoi(tokens[2]), 0);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_DATETIME_INTERVAL_PRECISION,
-                                          (SQLPOINTER)(intptr_t)atoi(tokens[3]), 0);
-    }
-    if (SQL_SUCCEEDED(result->rc))
-    {
-        result->rc = odbc.SQLSetDescField(ard, record, SQL_DESC_DATA_PTR, data, 0);
-    }
+    const struct DescField fields[] = {
+        {SQL_DESC_PRECISION, tokens[2]},
+        {SQL_DESC_DATETIME_INTERVAL_PRECISION, tokens[3]},
+    };
+    set_app_desc_fields(s, SQL_ATTR_APP_ROW_DESC, tokens[1], fields, sizeof(fields) / sizeof(fields[0]), result);
 }
 
 static const struct Command FETCH_COMMANDS[] = {

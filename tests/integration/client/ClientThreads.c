@@ -98,18 +98,6 @@ static void note_failure(struct Worker* w, int iteration, const char* what, SQLS
     pthread_mutex_unlock(&run->mutex);
 }
 
-/* The first record's SQLSTATE of the handle is the state given. */
-static int has_state(SQLSMALLINT handle_type, SQLHANDLE handle, const char* state)
-{
-    SQLCHAR found[6] = {0};
-    SQLINTEGER native = 0;
-    SQLCHAR message[512];
-    SQLSMALLINT length = 0;
-    SQLRETURN rc =
-        odbc.SQLGetDiagRec(handle_type, handle, 1, found, &native, message, (SQLSMALLINT)sizeof(message), &length);
-    return (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && strcmp((const char*)found, state) == 0;
-}
-
 /* The outcome of a failed call: a refusal (HY014, the driver's "another statement is executing", native 101006) or
    an error, noted. */
 static enum Outcome failed_call(struct Worker* w, int iteration, const char* what, SQLHSTMT stmt)
@@ -252,7 +240,7 @@ static enum Outcome planned_error(struct Worker* w, int iteration)
         note_failure(w, iteration, "the planned error did not fail", 0, NULL);
         return OUTCOME_WRONG;
     }
-    if (!has_state(SQL_HANDLE_STMT, stmt, "22012"))
+    if (!first_state_is(SQL_HANDLE_STMT, stmt, "22012"))
     {
         return failed_call(w, iteration, "the planned error", stmt);
     }

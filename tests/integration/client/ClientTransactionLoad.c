@@ -333,18 +333,6 @@ static void note_diag_failure(struct DiagLoad* load, const char* who, long call,
     pthread_mutex_unlock(&load->mutex);
 }
 
-/* The first record of the handle has the SQLSTATE. */
-static int first_state_is(SQLSMALLINT handle_type, SQLHANDLE handle, const char* wanted)
-{
-    SQLCHAR state[6] = {0};
-    SQLINTEGER native = 0;
-    SQLCHAR message[512];
-    SQLSMALLINT length = 0;
-    return succeeded(odbc.SQLGetDiagRec(handle_type, handle, 1, state, &native, message, (SQLSMALLINT)sizeof(message),
-                                        &length)) &&
-           strcmp((const char*)state, wanted) == 0;
-}
-
 struct DiagExecutor
 {
     struct DiagLoad* load;

@@ -734,3 +734,14 @@ void format_result(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle, stru
         text_printf(out, " %s", (const char*)state);
     }
 }
+
+int first_state_is(SQLSMALLINT handle_type, SQLHANDLE handle, const char* state)
+{
+    SQLCHAR found[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[512];
+    SQLSMALLINT length = 0;
+    return succeeded(odbc.SQLGetDiagRec(handle_type, handle, 1, found, &native, message, (SQLSMALLINT)sizeof(message),
+                                        &length)) &&
+           strcmp((const char*)found, state) == 0;
+}

@@ -204,6 +204,16 @@ struct WordUnit
     std::int64_t scale;
 };
 
+/// The unit word at the text among in_units from io_next on (a text writes its units in the table's order, each
+/// once); io_next then stands behind it. Null when none of them follows.
+template <std::size_t N>
+const WordUnit* TakeUnitInOrder(Text& io_text, const WordUnit (&in_units)[N], std::size_t& io_next)
+{
+    while (io_next < N && !io_text.TakeUnit(in_units[io_next].word))
+        ++io_next;
+    return io_next < N ? &in_units[io_next++] : nullptr;
+}
+
 /// IntervalStyle postgres: "[+-]N year(s)", "mon(s)", "day(s)" in that order, then a signed clock; at least one.
 bool ReadPostgres(Text in_text, Sums& out_value)
 {
@@ -226,12 +236,10 @@ bool ReadPostgres(Text in_text, Sums& out_value)
         std::int64_t number = 0;
         if (!in_text.TakeNumber(number) || !in_text.Take(' '))
             return false;
-        while (nextUnit < std::size(UNITS) && !in_text.TakeUnit(UNITS[nextUnit].word))
-            ++nextUnit;
-        if (nextUnit == std::size(UNITS))
+        const WordUnit* unit = TakeUnitInOrder(in_text, UNITS, nextUnit);
+        if (unit == nullptr)
             return false;
-        const WordUnit& unit = UNITS[nextUnit++];
-        AddUnits(out_value.*unit.part, number, unit.scale);
+        AddUnits(out_value.*unit->part, number, unit->scale);
         if (in_text.Done())
             return true;
     }
@@ -269,15 +277,13 @@ bool ReadPostgresVerbose(Text in_text, Sums& out_value)
         std::int64_t microseconds = 0;
         if (!in_text.TakeSignedSeconds(microseconds) || !in_text.Take(' '))
             return false;
-        while (nextUnit < std::size(UNITS) && !in_text.TakeUnit(UNITS[nextUnit].word))
-            ++nextUnit;
-        if (nextUnit == std::size(UNITS))
+        const WordUnit* unit = TakeUnitInOrder(in_text, UNITS, nextUnit);
+        if (unit == nullptr)
             return false;
-        const WordUnit& unit = UNITS[nextUnit++];
-        const bool seconds = 1 == unit.scale && &Sums::microseconds == unit.part;
+        const bool seconds = 1 == unit->scale && &Sums::microseconds == unit->part;
         if (!seconds && 0 != microseconds % USECS_PER_SECOND)
             return false;
-        AddUnits(out_value.*unit.part, seconds ? microseconds : microseconds / USECS_PER_SECOND, unit.scale);
+        AddUnits(out_value.*unit->part, seconds ? microseconds : microseconds / USECS_PER_SECOND, unit->scale);
     }
     return nextUnit > 0;
 }
