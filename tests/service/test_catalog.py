@@ -46,8 +46,10 @@ def test_functions_of_the_service(connect):
     assert c.query("SELECT len('abcd'), regexp_replace('varchar(20)', '\\\\(.*\\\\)'),"
                    " regexp_replace('_int4', '^_.+', 'ARRAY')").rows == [["4", "varchar", "ARRAY"]]
     assert c.scalar("SELECT probin IS NULL FROM pg_catalog.pg_proc_info WHERE proname = 'len'") == "t"
-    assert c.scalar("SELECT count(*) FROM pg_catalog.pg_proc_info i JOIN pg_proc p ON p.oid = i.prooid"
-                    " WHERE i.proname = p.proname") == c.scalar("SELECT count(*) FROM pg_proc")
+    # Both counts in one statement: other tests on the same server create functions meanwhile.
+    joined, procs = c.query("SELECT (SELECT count(*) FROM pg_catalog.pg_proc_info i JOIN pg_proc p ON p.oid = i.prooid"
+                            " WHERE i.proname = p.proname), (SELECT count(*) FROM pg_proc)").rows[0]
+    assert joined == procs
 
 
 def test_tables_a_test_creates_show_up(connect):
