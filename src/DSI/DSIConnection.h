@@ -166,6 +166,9 @@ public:
                                       DSIConnSettingResponseMap& out_connectionSettings, bool in_allowEmpty = false);
 
 protected:
+    /// Reset is storing the defaults or running DoReset.
+    bool IsBeingReset() const { return m_isBeingReset; }
+
     /// The SDK defaults of keys 1 to 186 (DSIConnProperties.def), stored through SetProperty.
     void SetDefaultPropertyValues();
 

@@ -118,7 +118,6 @@ namespace
 TEST_F(ImplParamDescriptorTest, AutomaticPopulation)
 {
     Ovrin::DSI::IQueryExecutor& executor = Prepare("DESCRIBE ?, ?, ?");
-    m_ipd->DropRecords();
     m_ipd->PopulateParameters(executor);
     EXPECT_EQ("3", Field(0, SQL_DESC_COUNT));
     for (short n = 1; n <= 3; ++n)
@@ -138,7 +137,6 @@ TEST_F(ImplParamDescriptorTest, AutomaticPopulation)
 TEST_F(ImplParamDescriptorTest, NotAllParamsPopulated)
 {
     Ovrin::DSI::IQueryExecutor& executor = Prepare("DESCRIBE ?, ?, ? SKIP 2");
-    m_ipd->DropRecords();
     try
     {
         m_ipd->PopulateParameters(executor);

@@ -280,44 +280,43 @@ SQLRETURN Connection::SQLConnectW(wchar_t* in_serverName, SQLSMALLINT in_serverN
 
 SQLRETURN Connection::SQLDisconnect()
 {
-    return RunFrame("SQLDisconnect", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
-                    [&]
-                    {
-                        // A function still running on one of the statements (on another thread, or asynchronously)
-                        // keeps the statements and the session: neither is ended under it.
-                        if (IsStatementFunctionRunning())
-                        {
-                            m_diagManager.PostError(
-                                ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr));
-                            return static_cast<SQLRETURN>(SQL_ERROR);
-                        }
-                        // A transaction the data source does not hold (a call that sent no statement, the
-                        // application's own COMMIT) holds nothing to lose.
-                        (void)m_transactionManager.ForgetTransactionNotHeld();
-                        if (m_transactionManager.GetTransactionInProgress())
-                        {
-                            if (!m_transactionManager.IsInSuspendedState())
-                            {
-                                m_diagManager.PostError(ErrorException(DIAG_INVALID_TRANSACTION_STATE, ODBC_ERROR,
-                                                                       Msg::ODBC::OutstandingTransDuringDisconn));
-                                return static_cast<SQLRETURN>(SQL_ERROR);
-                            }
-                            OVRIN_ODBC_SAFE_LOG(
-                                "WARNING_LOG",
-                                OVRIN_LOG_WARNING(m_log, Internal::LOG_NAMESPACE, CLASS_NAME, "SQLDisconnect", "%s",
-                                                  "Allowing disconnect because connection is in suspended state"));
-                            // The environment counted the transaction: it ends here, or the environment's next
-                            // manual-commit transaction would be refused as a second one.
-                            m_transactionManager.SetTransactionInProgress(false);
-                            m_parentEnvironment->FinishTransaction();
-                            m_transactionManager.SetAutoCommitEnabled(true);
-                        }
-                        if (m_transactionManager.GetAutoCommitEnabled())
-                            CloseOpenCursors();
-                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLDisconnect(*this);
-                        m_stateManager.NotifyDisconnected();
-                        return code;
-                    });
+    return RunFrame(
+        "SQLDisconnect", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+        [&]
+        {
+            // A function still running on one of the statements (on another thread, or asynchronously)
+            // keeps the statements and the session: neither is ended under it.
+            if (IsStatementFunctionRunning())
+            {
+                m_diagManager.PostError(ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr));
+                return static_cast<SQLRETURN>(SQL_ERROR);
+            }
+            // A transaction the data source does not hold (a call that sent no statement, the
+            // application's own COMMIT) holds nothing to lose.
+            m_transactionManager.ForgetTransactionNotHeld();
+            if (m_transactionManager.GetTransactionInProgress())
+            {
+                if (!m_transactionManager.IsInSuspendedState())
+                {
+                    m_diagManager.PostError(ErrorException(DIAG_INVALID_TRANSACTION_STATE, ODBC_ERROR,
+                                                           Msg::ODBC::OutstandingTransDuringDisconn));
+                    return static_cast<SQLRETURN>(SQL_ERROR);
+                }
+                OVRIN_ODBC_SAFE_LOG("WARNING_LOG",
+                                    OVRIN_LOG_WARNING(m_log, Internal::LOG_NAMESPACE, CLASS_NAME, "SQLDisconnect", "%s",
+                                                      "Allowing disconnect because connection is in suspended state"));
+                // The environment counted the transaction: it ends here, or the environment's next
+                // manual-commit transaction would be refused as a second one.
+                m_transactionManager.SetTransactionInProgress(false);
+                m_parentEnvironment->FinishTransaction();
+                m_transactionManager.SetAutoCommitEnabled(true);
+            }
+            if (m_transactionManager.GetAutoCommitEnabled())
+                CloseOpenCursors();
+            const SQLRETURN code = m_stateManager.GetCurrentState()->SQLDisconnect(*this);
+            m_stateManager.NotifyDisconnected();
+            return code;
+        });
 }
 
 SQLRETURN Connection::SQLDriverConnectW(void* in_windowHandle, wchar_t* in_connStr, SQLSMALLINT in_length,

@@ -246,17 +246,16 @@ bool ConnectionTransactionManager::IsDataSourceTransactionOpen() const
     return GetTransactionInProgress();
 }
 
-bool ConnectionTransactionManager::ForgetTransactionNotHeld()
+void ConnectionTransactionManager::ForgetTransactionNotHeld()
 {
     if (DSI::IConnection::TransactionStatus::NONE != DataSourceStatus(m_connection))
-        return false;
+        return;
     CriticalSectionLock lock(m_criticalSection);
     if (!m_transactionInProgress)
-        return false;
+        return;
     m_connection.GetParentEnvironment()->FinishTransaction();
     m_transactionInProgress = false;
     m_isSuspended = false;
-    return true;
 }
 
 bool ConnectionTransactionManager::GetAutoCommitEnabled() const

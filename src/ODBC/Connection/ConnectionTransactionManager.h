@@ -59,8 +59,8 @@ public:
 
     /// A transaction the manager records but the data source does not hold (none of its statements was sent yet, or
     /// the application's own COMMIT or ROLLBACK ended it) ends in the record: the environment's count goes down and
-    /// the connection leaves C6; the statements are not told, as nothing of theirs ended. True when one ended.
-    bool ForgetTransactionNotHeld();
+    /// the connection leaves C6; the statements are not told, as nothing of theirs ended.
+    void ForgetTransactionNotHeld();
 
     bool GetAutoCommitEnabled() const;
     void SetAutoCommitEnabled(bool in_enabled);

@@ -173,9 +173,14 @@ void ImplParamDescriptor::GetField(IWarningListener* in_listener, unsigned short
         ThrowNoBookmarkRecord();
     GetRecordOrDefault(in_recNumber)
         ->GetField(in_listener, in_fieldId, out_value, in_bufferLength, out_stringLength, in_lengthsInChars);
-    if (SQL_DESC_CONCISE_TYPE == in_fieldId && out_value)
+    AdaptConciseType(in_fieldId, out_value);
+}
+
+void ImplParamDescriptor::AdaptConciseType(short in_fieldId, void* io_value) const
+{
+    if (SQL_DESC_CONCISE_TYPE == in_fieldId && io_value)
     {
-        std::int16_t* type = static_cast<std::int16_t*>(out_value);
+        std::int16_t* type = static_cast<std::int16_t*>(io_value);
         *type = DescriptorHelper::AdaptConciseTypeWithOdbcVersion(*type, GetDiagManager().GetODBCVersion());
     }
 }
@@ -194,11 +199,7 @@ void ImplParamDescriptor::GetDescribedField(unsigned short in_recNumber, short i
 {
     CriticalSectionLock lock(GetCriticalSection());
     GetDescribedRecord(in_recNumber).GetField(nullptr, in_fieldId, out_value, 0, nullptr, false);
-    if (SQL_DESC_CONCISE_TYPE == in_fieldId && out_value)
-    {
-        std::int16_t* type = static_cast<std::int16_t*>(out_value);
-        *type = DescriptorHelper::AdaptConciseTypeWithOdbcVersion(*type, GetDiagManager().GetODBCVersion());
-    }
+    AdaptConciseType(in_fieldId, out_value);
 }
 
 void ImplParamDescriptor::SetField(unsigned short in_recNumber, short in_fieldId, void* in_value, int in_bufferLength)
@@ -292,14 +293,6 @@ void ImplParamDescriptor::DropRecord(unsigned short in_recNumber)
 {
     CriticalSectionLock lock(GetCriticalSection());
     DropRecordFrom(m_records, in_recNumber);
-}
-
-void ImplParamDescriptor::DropRecords()
-{
-    CriticalSectionLock lock(GetCriticalSection());
-    m_records.clear();
-    m_header.m_count = 0;
-    m_header.m_allocType = SQL_DESC_ALLOC_AUTO;
 }
 
 void ImplParamDescriptor::CopyDesc(const Descriptor* in_source)

@@ -73,9 +73,6 @@ public:
     /// The record, which must exist.
     ImplParamDescriptorRecord* GetRecord(unsigned short in_recNumber) const;
 
-    /// Every record destroyed, the count 0.
-    void DropRecords();
-
     /// 07002 "DescRecNotSeq" unless records 1 to n exist within the count; then each is checked for consistency.
     void CheckSequentialRecordsAndConsistency(unsigned short in_numParams);
 
@@ -110,6 +107,9 @@ public:
     std::uint16_t GetCount() const { return m_header.m_count; }
 
 private:
+    /// A SQL_DESC_CONCISE_TYPE just read (at io_value, when not null) as the application's ODBC version names it;
+    /// other fields unchanged.
+    void AdaptConciseType(short in_fieldId, void* io_value) const;
     /// Whether a field is a driver-defined field of the record in slot n.
     bool IsCustomField(unsigned short in_recNumber, short in_fieldId) const;
     /// Ends a population or update: the state at rest, no sources.

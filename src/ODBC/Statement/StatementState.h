@@ -127,6 +127,9 @@ protected:
     /// The next state after an execution: need data (S8 of the source), S5 for a result set, S4 otherwise; SQL_ERROR
     /// stays (callers with another error state decide before).
     StateResult NextStateAfterExecution(SQLRETURN in_rc, int in_needDataSource);
+    /// The state of the prepared query after a failed execution, owned by the caller: S3 when the prepare described
+    /// a result set, else S2.
+    StatementState* NewPreparedQueryState();
     /// SQLExecDirect that handles its own failures (from S2 to S7): need data, S4 or S5; SQL_ERROR and every
     /// exception (posted here) give S1 with SQL_ERROR.
     StateResult ExecDirectHandled(wchar_t* in_text, int in_length);

@@ -4,7 +4,6 @@
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "ODBC/QueryManager/QueryExecutor.h"
 #include "ODBC/QueryManager/QueryManager.h"
 #include "ODBC/Statement/NeedDataSource.h"
 #include "ODBC/Statement/Statement.h"
@@ -38,17 +37,9 @@ StateResult StatementState4::SQLExecute()
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE4_CLASS, "SQLExecute");
     m_statement.GetDiagManager().Clear();
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE4_CLASS, "SQLExecute");
     if (!m_statement.GetPreparedBySQLPrepare())
         Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr, false);
-    // After a failure the prepared query is what it was: S3 when it describes a result set, else S2.
-    const auto preparedState = [this]() -> StatementState*
-    {
-        QueryManager* manager = m_statement.GetQueryManager();
-        if (manager && 1 == manager->GetQueryExecutor().GetFirstResultType())
-            return new StatementState3(m_statement);
-        return new StatementState2(m_statement);
-    };
+    // After a failure the prepared query is what it was.
     SQLRETURN rc = SQL_ERROR;
     try
     {
@@ -57,10 +48,10 @@ StateResult StatementState4::SQLExecute()
     catch (...)
     {
         PostCurrentException("SQLExecute", true);
-        return {preparedState(), SQL_ERROR};
+        return {NewPreparedQueryState(), SQL_ERROR};
     }
     if (SQL_ERROR == rc)
-        return {preparedState(), SQL_ERROR};
+        return {NewPreparedQueryState(), SQL_ERROR};
     if (SQL_NEED_DATA == rc)
         return NextStateAfterExecution(rc, NEED_DATA_EXECUTE);
     if (HasResultSet())

@@ -265,5 +265,13 @@ StateResult StatementState::NextStateAfterExecution(SQLRETURN in_rc, int in_need
         return {new StatementState5(m_statement), in_rc};
     return {new StatementState4(m_statement), in_rc};
 }
+
+StatementState* StatementState::NewPreparedQueryState()
+{
+    QueryManager* manager = m_statement.GetQueryManager();
+    if (manager && 1 == manager->GetQueryExecutor().GetFirstResultType())
+        return new StatementState3(m_statement);
+    return new StatementState2(m_statement);
+}
 } // namespace ODBC
 } // namespace Ovrin

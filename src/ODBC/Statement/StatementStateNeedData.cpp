@@ -8,8 +8,6 @@
 #include "ODBC/QueryManager/QueryManager.h"
 #include "ODBC/Statement/Statement.h"
 #include "ODBC/Statement/StatementState1.h"
-#include "ODBC/Statement/StatementState2.h"
-#include "ODBC/Statement/StatementState3.h"
 #include "ODBC/Statement/StatementState5.h"
 #include "ODBC/Statement/StatementState6.h"
 #include "ODBC/Statement/StatementState7.h"
@@ -174,13 +172,8 @@ StatementState* StatementStateNeedData::MakeNewLeaveNeedDataState()
     case NEED_DATA_EXEC_DIRECT:
         return new StatementState1(m_statement);
     case NEED_DATA_EXECUTE:
-    {
         // The prepared query as it was prepared: the failed execution left the driver no result to describe.
-        QueryManager* manager = m_statement.GetQueryManager();
-        if (manager && 1 == manager->GetQueryExecutor().GetFirstResultType())
-            return new StatementState3(m_statement);
-        return new StatementState2(m_statement);
-    }
+        return NewPreparedQueryState();
     case NEED_DATA_CURSOR_STATE7:
         return new StatementState7(m_statement);
     case NEED_DATA_CURSOR_STATE5:

@@ -420,7 +420,7 @@ public:
 
     /// Registers the parameters of a prepared statement with the manager, described by their OIDs: the
     /// description's own, or with directions (a procedure call) the entries of in_oids and in_directions at each
-    /// of in_indices. "VUDUnknownType" for an OID without a registration.
+    /// of in_indices (an OID without a row of its own is character data).
     void PopulateParameters(DSI::IParameterManager* in_manager, VUDResultSet* in_description,
                             std::vector<DSI::DSIParameterType> in_directions, std::vector<Oid> in_oids,
                             std::vector<std::uint16_t> in_indices);

@@ -59,7 +59,7 @@ constexpr OidRow OID_ROWS[] = {
 #define VUD_PARAM_OID(OID, KIND) {OID, OidKind::KIND_##KIND},
 #include "PostgreSQLODBC/API/VUDParameterOids.def"
 };
-static_assert(std::size(OID_ROWS) == 73, "73 described types");
+static_assert(std::size(OID_ROWS) == 26, "26 types described otherwise than as character data");
 
 /// The interval type, whose parameters are described as its result columns are.
 constexpr Oid INTERVAL_OID = 1186;

@@ -219,10 +219,7 @@ void VUDConnection::OpenSession()
     // A level the application set before connecting is the session's from its first transaction; the server's
     // refusal fails the connect.
     if (m_isolationSet)
-    {
         SendIsolation(*DSIConnection::GetProperty(DSI::DSI_CONN_TRANSACTION_ISOLATION));
-        m_client->CheckLoginCommand();
-    }
     m_client->EndLoginCommands();
     SetSessionProperties();
 }
@@ -254,21 +251,6 @@ void VUDConnection::SetCursorRollbackBehavior()
     // are closed at a rollback.
     SetProperty(DSI::DSI_CONN_CURSOR_ROLLBACK_BEHAVIOR,
                 UInt16(m_settings.m_useDeclareFetch ? SQL_CB_CLOSE : SQL_CB_PRESERVE));
-}
-
-void VUDConnection::Reset()
-{
-    m_resetting = true;
-    try
-    {
-        DSCommonConnection::Reset();
-    }
-    catch (...)
-    {
-        m_resetting = false;
-        throw;
-    }
-    m_resetting = false;
 }
 
 void VUDConnection::HandleDoReset()
@@ -518,12 +500,12 @@ void VUDConnection::SetProperty(DSI::DSIConnPropertyKey in_key, AutoPtr<Attribut
     case DSI::DSI_CONN_ACCESS_MODE:
     {
         const std::uint32_t mode = in_value->GetUInt32Value();
-        SwitchReadOnly(1 == mode || 0 == mode ? 1 == mode : m_settings.m_readOnly, !m_resetting);
+        SwitchReadOnly(1 == mode || 0 == mode ? 1 == mode : m_settings.m_readOnly, !IsBeingReset());
         break;
     }
     case DSI::DSI_CONN_TRANSACTION_ISOLATION:
         // The reset's defaults are not the application's: it puts the session back itself (HandleDoReset).
-        if (m_resetting)
+        if (IsBeingReset())
             break;
         if (m_client)
             SendIsolation(*in_value);
@@ -538,7 +520,7 @@ void VUDConnection::SetProperty(DSI::DSIConnPropertyKey in_key, AutoPtr<Attribut
         // A session cannot change its database: the application is told so, never that it did.
         const ovrin_wstring* asked = in_value->GetWStringValue();
         const std::string name = asked != nullptr ? asked->GetAsUTF8() : std::string();
-        if (m_client && !m_resetting && name != m_settings.m_database)
+        if (m_client && !IsBeingReset() && name != m_settings.m_database)
             OVRIN_THROW(Support::ErrorException(
                 Support::DIAG_INVALID_CATALOG_NAME, VUD_ERROR, Msg::PostgreSQLODBC::VUDCatalogNotSessionDatabase,
                 Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDCatalogNotSessionDatabase, name,

@@ -64,10 +64,6 @@ public:
     bool GetNewSimilarValue(DSI::DSIConnPropertyKey in_key,
                             Support::AutoPtr<Support::AttributeData>& io_value) override;
 
-    /// The base's reset, the session's own answers (its database, user, server) stored again after it, and the
-    /// isolation level the application had set put back to READ COMMITTED on the server.
-    void Reset() override;
-
     Support::AutoPtr<DSI::IStatement> CreateStatement() override;
 
     /// Closes every recorded prepared statement, then the session; nothing without a session. The names stay.
@@ -146,6 +142,8 @@ protected:
     /// Reads the keys into a fresh record, opens the session, names it, and records what the server reported. A
     /// failure once the session is open leaves no client (its connection closed).
     void HandleConnect(const DSI::DSIConnSettingRequestMap& in_settings) override;
+    /// The session's own answers (its database, user, server) stored again over the defaults the reset stored,
+    /// and the isolation level the application had set put back to READ COMMITTED on the server.
     void HandleDoReset() override;
     void HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequestMap& in_settings,
                                         DSI::DSIConnSettingResponseMap& out_settings) override;
@@ -213,7 +211,6 @@ private:
     std::atomic<std::uint32_t> m_statementCounter{0};
     std::vector<std::string> m_preparedStatementNames;
     bool m_isolationSet = false; // the application set the isolation level: every connect sends it
-    bool m_resetting = false;    // Reset is storing the defaults
     std::map<std::int32_t, std::unique_ptr<Support::AttributeData>> m_customProperties;
     std::map<std::int32_t, Support::AttributeType> m_customPropertyTypes;
 };

@@ -4,6 +4,7 @@
 
 #include "DSI/SqlToCBulkBuilders.h"
 #include "Support/Assertions.h"
+#include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCConverter.h"
@@ -400,57 +401,15 @@ bool ReadIso8601(Text in_text, Sums& out_value)
     return any && in_text.Done();
 }
 
-/// The number of decimal digits of the value (1 for 0).
-unsigned int DigitCount(unsigned __int128 in_value)
-{
-    unsigned int digits = 1;
-    for (; in_value >= 10; in_value /= 10)
-        ++digits;
-    return digits;
-}
-
-/// The units of the day-time fields, coarsest first, in microseconds.
+/// The units of the day-time fields, coarsest first (the slots of SQL_INTERVAL_STRUCT), in microseconds.
 constexpr std::int64_t DAY_TIME_UNITS[] = {USECS_PER_DAY, USECS_PER_HOUR, USECS_PER_MINUTE, USECS_PER_SECOND};
 
-/// The first and last day-time field (0 day to 3 second) of each day-time kind.
-struct DayTimeSpan
-{
-    std::int32_t code; // SQL_IS_...
-    unsigned int first;
-    unsigned int last;
-};
-
-constexpr DayTimeSpan DAY_TIME_SPANS[] = {
-    {SQL_IS_DAY, 0, 0},
-    {SQL_IS_DAY_TO_HOUR, 0, 1},
-    {SQL_IS_DAY_TO_MINUTE, 0, 2},
-    {SQL_IS_DAY_TO_SECOND, 0, 3},
-    {SQL_IS_HOUR, 1, 1},
-    {SQL_IS_HOUR_TO_MINUTE, 1, 2},
-    {SQL_IS_HOUR_TO_SECOND, 1, 3},
-    {SQL_IS_MINUTE, 2, 2},
-    {SQL_IS_MINUTE_TO_SECOND, 2, 3},
-    {SQL_IS_SECOND, 3, 3},
-};
-static_assert(std::size(DAY_TIME_SPANS) == 10, "the ten day-time kinds");
-
-const DayTimeSpan& DayTimeSpanOf(std::int32_t in_code)
-{
-    for (const DayTimeSpan& span : DAY_TIME_SPANS)
-    {
-        if (span.code == in_code)
-            return span;
-    }
-    OVRIN_ASSERT_MSG(false, "%d is a day-time kind", static_cast<int>(in_code));
-    return DAY_TIME_SPANS[0];
-}
-
 /// The value's magnitude (in microseconds) into the fields of a day-time kind; false when something was dropped.
-bool FillDayTime(std::int32_t in_code, unsigned __int128 in_magnitude, std::int16_t in_fractionPrecision,
-                 unsigned __int128& out_leading, SQL_INTERVAL_STRUCT& out_interval)
+bool FillDayTime(const Support::IntervalKindTraits& in_kind, unsigned __int128 in_magnitude,
+                 std::int16_t in_fractionPrecision, unsigned __int128& out_leading, SQL_INTERVAL_STRUCT& out_interval)
 {
-    const unsigned int first = DayTimeSpanOf(in_code).first;
-    const unsigned int last = DayTimeSpanOf(in_code).last;
+    const unsigned int first = Support::Impl::LeadingSlot(in_kind);
+    const unsigned int last = first + in_kind.followingFields;
     SQLUINTEGER* const fields[] = {&out_interval.intval.day_second.day, &out_interval.intval.day_second.hour,
                                    &out_interval.intval.day_second.minute, &out_interval.intval.day_second.second};
     out_leading = in_magnitude / DAY_TIME_UNITS[first];
@@ -458,22 +417,13 @@ bool FillDayTime(std::int32_t in_code, unsigned __int128 in_magnitude, std::int1
     for (unsigned int i = first + 1; i <= last; ++i)
         *fields[i] =
             static_cast<SQLUINTEGER>(in_magnitude / DAY_TIME_UNITS[i] % (DAY_TIME_UNITS[i - 1] / DAY_TIME_UNITS[i]));
-    const std::int64_t rest = static_cast<std::int64_t>(in_magnitude % DAY_TIME_UNITS[last]);
-    if (3 != last)
+    const auto rest = static_cast<std::int64_t>(in_magnitude % DAY_TIME_UNITS[last]);
+    if (!in_kind.hasSeconds)
         return 0 == rest;
-    const unsigned int precision =
-        static_cast<unsigned int>(in_fractionPrecision < 0 ? 0 : (in_fractionPrecision > 9 ? 9 : in_fractionPrecision));
-    std::int64_t fraction = rest;
-    bool whole = true;
-    for (unsigned int digits = SERVER_FRACTION_DIGITS; digits > precision; --digits)
-    {
-        whole = whole && 0 == fraction % 10;
-        fraction /= 10;
-    }
-    for (unsigned int digits = SERVER_FRACTION_DIGITS; digits < precision; ++digits)
-        fraction *= 10;
-    out_interval.intval.day_second.fraction = static_cast<SQLUINTEGER>(fraction);
-    return whole;
+    bool cut = false; // the rest is below a second here: microseconds
+    out_interval.intval.day_second.fraction = Support::IntervalToIntervalTypesConversion::RescaleFraction(
+        static_cast<std::uint32_t>(rest), static_cast<std::int16_t>(SERVER_FRACTION_DIGITS), in_fractionPrecision, cut);
+    return !cut;
 }
 
 /// The functor of one cell: the text of a character source of the type S into the C interval of the target.
@@ -593,10 +543,13 @@ VUDIntervalFit MakeCInterval(const Support::IntervalKindTraits& in_kind, const V
         break;
     }
     default:
-        whole = FillDayTime(in_kind.sqlIsCode, magnitude, in_fractionPrecision, leading, out_interval);
+        whole = FillDayTime(in_kind, magnitude, in_fractionPrecision, leading, out_interval);
         break;
     }
-    if (leading > LARGEST_LEADING_FIELD || static_cast<std::int64_t>(DigitCount(leading)) > in_leadingPrecision)
+    // The digits are counted only of a leading value that fits the field.
+    if (leading > LARGEST_LEADING_FIELD ||
+        static_cast<std::int64_t>(Support::NumberConverter::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(
+            static_cast<unsigned long long>(leading))) > in_leadingPrecision)
         return VUDIntervalFit::LEADING_OVERFLOW;
     return whole ? VUDIntervalFit::WHOLE : VUDIntervalFit::TRUNCATED;
 }
