@@ -148,6 +148,21 @@ TEST_F(ColumnsResultsTest, ResultsAreWalkedInOrderAndCountedInFull)
     EXPECT_EQ(first, results.GetCurrentResult());
     EXPECT_THROW(results.AddResult(AutoPtr<IResult>()), std::runtime_error);
 
+    // A result taken out of the list: the position stays on the result it was on; past the end nothing goes.
+    DSIResults taken;
+    for (unsigned long i = 0; i < 3; ++i)
+        taken.AddResult(AutoPtr<IResult>(new DSISimpleRowCountResult(i)));
+    IResult* third = taken.GetResult(2);
+    EXPECT_EQ(nullptr, taken.GetResult(3));
+    EXPECT_TRUE(taken.Next());
+    EXPECT_TRUE(taken.Next());
+    taken.RemoveResult(1);
+    EXPECT_EQ(2u, taken.GetResultsCount());
+    EXPECT_EQ(third, taken.GetCurrentResult());
+    EXPECT_EQ(third, taken.GetResult(1));
+    taken.RemoveResult(2);
+    EXPECT_EQ(2u, taken.GetResultsCount());
+
     // A parameter array with more row counts than 16 bits can number.
     DSIResults many;
     for (int i = 0; i < 70000; ++i)

@@ -1,12 +1,13 @@
 """Procedure calls through the product driver against the test service, each run in a fresh process of the
 driver-manager fixture.
 
-    driver_calls.py <driver library> <messages folder> <service folder> c <client>
+    driver_calls.py <driver library> <messages folder> <service folder> c <client>...
     driver_calls.py <driver library> <messages folder> <service folder> pyodbc
 
-c: data/zelvane/calls.txt through the data-file client (INOUT arguments of every kind, values converted into the
-bound SQL types, text and numbers into DATE and interval parameters, arguments with commas inside E'' strings,
-dollar quotes and nested calls), in a schema of the run's own.
+c: data/zelvane/calls.txt through each data-file client in turn (INOUT arguments of every kind, values converted into
+the bound SQL types, text and numbers into DATE and interval parameters, arguments with commas inside E'' strings,
+dollar quotes and nested calls, parameter arrays of calls: each set's outputs in its own elements), each in a schema
+of its run's own; ovrin_odbc_client_driver calls the driver library itself, with no driver manager between.
 pyodbc: as zelvane_logged (every statement in the server's log): {call p(?, ?)} with IN arguments, one a refcursor
 that the server only accepts typed as its argument; the catalog lookup sent with the names as parameters; two
 overloads refused; an empty argument refused; a mixed-case literal reaching the procedure as written; a user-type
@@ -24,13 +25,15 @@ from zelvane_client import fail, fixture, manager_of, read_service_env, run_clie
 DSN = "ZelvaneService"
 
 
-def case_c(library, messages, env, client):
-    schema = "vud_calls_" + uuid.uuid4().hex[:12]
-    with fixture(library, messages, env, env["ZELVANE_USER"]) as dm:
-        try:
-            run_client(dm, client, manager_of(client), "calls.txt", CALLS_SCHEMA=schema)
-        finally:
-            dm.pyodbc(DROP_SCHEMA, "DSN=" + DSN, schema)
+def case_c(library, messages, env, clients):
+    for client in clients:
+        schema = "vud_calls_" + uuid.uuid4().hex[:12]
+        with fixture(library, messages, env, env["ZELVANE_USER"]) as dm:
+            try:
+                run_client(dm, client, manager_of(client), "calls.txt", CALLS_SCHEMA=schema,
+                           OVRIN_CLIENT_DRIVER_LIBRARY=library)
+            finally:
+                dm.pyodbc(DROP_SCHEMA, "DSN=" + DSN, schema)
 
 
 DROP_SCHEMA = """
@@ -164,7 +167,7 @@ if __name__ == "__main__":
     library, messages, service, case = sys.argv[1:5]
     env = read_service_env(service)
     if case == "c":
-        case_c(library, messages, env, sys.argv[5])
+        case_c(library, messages, env, sys.argv[5:])
     else:
         case_pyodbc(library, messages, env)
     print("ok")

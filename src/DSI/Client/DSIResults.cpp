@@ -4,6 +4,8 @@
 #include "DSI/Client/IResult.h"
 #include "Support/Assertions.h"
 
+#include <cstddef>
+
 namespace Ovrin
 {
 namespace DSI
@@ -62,6 +64,20 @@ void DSIResults::Clear()
 {
     m_results.clear();
     m_currentIndex = 0;
+}
+
+IResult* DSIResults::GetResult(std::uint64_t in_index)
+{
+    return in_index < m_results.size() ? m_results[in_index].Result.get() : nullptr;
+}
+
+void DSIResults::RemoveResult(std::uint64_t in_index)
+{
+    if (in_index >= m_results.size())
+        return;
+    m_results.erase(m_results.begin() + static_cast<std::ptrdiff_t>(in_index));
+    if (in_index < m_currentIndex)
+        --m_currentIndex;
 }
 } // namespace DSI
 } // namespace Ovrin

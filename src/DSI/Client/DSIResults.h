@@ -38,6 +38,13 @@ public:
     /// Deletes every result; the position goes back to the start.
     void Clear();
 
+    /// The result at the index (from 0); null past the end.
+    IResult* GetResult(std::uint64_t in_index);
+
+    /// Deletes the result at the index (nothing past the end); the position stays on the result it was on, or moves
+    /// on to the next when that one is deleted.
+    void RemoveResult(std::uint64_t in_index);
+
 private:
     std::vector<Record> m_results;
     std::uint64_t m_currentIndex;

@@ -278,15 +278,22 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
     // The lock is kept from one set to the next (their results are read whole in between): the row limit and the
     // copying of rows set above stay this execution's for every set.
     bool resultsNeedExecution = false;
+    const bool writesOutputs = StartOutputParameters(in_outputParameters);
     while (in_inputParameters->Next())
     {
         ++setNumber;
         // Each set has its own answer: an error ends the execution there (the sets after it stay unused, those
-        // before it applied), and a set whose execution raised a notice succeeded with information.
+        // before it applied, their outputs written), and a set whose execution raised a notice succeeded with
+        // information.
         const std::uint64_t noticesBefore = m_notices.GetStatementNoticeCount();
+        const std::uint64_t setResults = m_results.GetResultsCount();
         try
         {
             resultsNeedExecution = ExecuteSet(in_inputParameters, throughCursor, severalSets);
+            // Each set's outputs into its own elements before the next set is sent; the first set's row stays the
+            // statement's result, as a single set's does, the others' are no results of their own.
+            if (writesOutputs)
+                WriteOutputParameters(in_outputParameters, setResults, setNumber == 1);
         }
         catch (...)
         {
@@ -301,7 +308,6 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
                                                   : DSI::DSI_PARAMSET_SUCCESS_WITH_INFO);
     }
     m_paramSources.clear(); // the sources are the execution's; the room stays
-    WriteOutputParameters(in_outputParameters);
     return resultsNeedExecution;
 }
 

@@ -149,9 +149,17 @@ private:
     /// Hands the client the argument types of the markers the next send carries (none when not a known call).
     void SetProcedureTypes();
 
-    /// Moves the output iterator to its set and, for a call with output arguments, converts the columns of the
-    /// call's result row into the output parameters' declared types and moves on, which writes them back.
-    void WriteOutputParameters(DSI::IParameterSetIter* in_outputParameters);
+    /// Moves the output iterator to the first set; true when the execution has output values to write back (a call
+    /// with output arguments whose application bound output parameters): otherwise the call's row stays the
+    /// application's to fetch.
+    bool StartOutputParameters(DSI::IParameterSetIter* io_outputParameters);
+
+    /// After one set's execution: converts the columns of the call's result row (the first result set filed from
+    /// in_setResults on) into the output parameters' declared types and moves the output iterator on, which writes
+    /// them into that set's elements of the application's buffers. Unless in_keepRow, the row is then taken out of
+    /// the results: the outputs of a set come back in its parameters, never as a result set of their own.
+    void WriteOutputParameters(DSI::IParameterSetIter* io_outputParameters, std::uint64_t in_setResults,
+                               bool in_keepRow);
 
     Support::ovrin_wstring m_statement;
     std::string m_text;

@@ -18,6 +18,7 @@
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
 
@@ -59,29 +60,43 @@ void VUDQueryExecutor::SetProcedureTypes()
     m_client.SetParamTypeVector(m_sentMarkerTypes, order);
 }
 
-void VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* in_outputParameters)
+bool VUDQueryExecutor::StartOutputParameters(DSI::IParameterSetIter* io_outputParameters)
 {
-    if (in_outputParameters == nullptr)
-        return;
-    (void)in_outputParameters->Next();
+    if (io_outputParameters == nullptr)
+        return false;
+    (void)io_outputParameters->Next();
     if (m_call->GetOutputCount() == 0)
-        return;
+        return false;
     std::vector<DSI::IParameterSource*> sources;
-    if (DSI::IParameterSet* set = in_outputParameters->GetParameterSet())
+    if (DSI::IParameterSet* set = io_outputParameters->GetParameterSet())
         set->GetParamSources(sources);
-    // Without output parameters bound the call's row stays the application's to fetch.
-    if (sources.empty())
-        return;
-    auto* result = dynamic_cast<VUDResultSet*>(m_results.GetCurrentResult());
+    return !sources.empty();
+}
+
+void VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* io_outputParameters, std::uint64_t in_setResults,
+                                             bool in_keepRow)
+{
+    std::vector<DSI::IParameterSource*> sources;
+    if (DSI::IParameterSet* set = io_outputParameters->GetParameterSet())
+        set->GetParamSources(sources);
+    std::uint64_t rowAt = in_setResults;
+    VUDResultSet* result = nullptr;
+    for (; rowAt < m_results.GetResultsCount(); ++rowAt)
+    {
+        result = dynamic_cast<VUDResultSet*>(m_results.GetResult(rowAt));
+        if (result != nullptr && result->GetResultType() == DSI::DSI_RESULTSET)
+            break;
+        result = nullptr;
+    }
     DSI::IConnection* connection = m_statementObject != nullptr ? m_statementObject->GetParentConnection() : nullptr;
-    if (result != nullptr && result->GetResultType() == DSI::DSI_RESULTSET && connection != nullptr)
+    if (result != nullptr && connection != nullptr)
     {
         Support::SqlDataFactory& dataFactory = *connection->GetSqlDataFactory();
         Support::SqlConverterFactory& converterFactory = *connection->GetSqlConverterFactory();
         Support::IWarningListener* listener = m_statementObject->GetWarningListener();
         const DSI::IColumns* columns = result->GetSelectColumns();
         const std::size_t count = std::min<std::size_t>(sources.size(), columns->GetColumnCount());
-        const long setIndex = static_cast<long>(in_outputParameters->GetParameterSetIndex());
+        const long setIndex = static_cast<long>(io_outputParameters->GetParameterSetIndex());
         // The values of the last row stay; a call gives one row.
         while (result->Move(DSI::DSI_DIR_NEXT, 0))
         {
@@ -99,8 +114,11 @@ void VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* in_outputPa
                     (void)outcome->Check(*listener, sources[i]->GetParameterNumber(), setIndex, true);
             }
         }
+        // Whole in memory (the rows of every set but a single one are copied): nothing of it is left to read.
+        if (!in_keepRow)
+            m_results.RemoveResult(rowAt);
     }
-    (void)in_outputParameters->Next();
+    (void)io_outputParameters->Next();
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -55,6 +55,9 @@ struct Binding
     char* values;       /* column-wise: the column's own array */
     SQLLEN* indicators; /* column-wise: the column's own array */
     size_t offset;      /* row-wise: offset of the value in a row; the indicator follows it */
+    int param_row;      /* a parameter bound row-wise (paramio): its value at offset in each of the session's
+                           parameter rows, its indicator at (n - 1) * sizeof(SQLLEN) */
+    SQLULEN sets;       /* a parameter bound by paramio: the parameter sets it has an element in */
 };
 
 /* What one session keeps between the commands of a data file. */
@@ -79,6 +82,7 @@ struct Session
     /* Parameter arrays. */
     SQLULEN paramset;
     SQLUSMALLINT param_statuses[MAX_PARAMSETS];
+    SQLUSMALLINT param_operations[MAX_PARAMSETS]; /* SQL_PARAM_PROCEED or SQL_PARAM_IGNORE per set */
     SQLULEN processed;
     struct Binding params[MAX_PARAMS + 1];
     /* Parameters sent at execution (ClientPushed.c): row-wise, the rows of their indicators (0 bytes: column-wise);
@@ -206,6 +210,11 @@ void set_app_desc_fields(struct Session* s, SQLINTEGER attribute, const char* re
                          const struct DescField* fields, size_t count, struct CommandResult* result);
 /* Parameters sent at execution: binding, SQLParamData and SQLPutData (ClientPushed.c). */
 CommandFunction* find_pushed_command(const char* name, int* min_tokens);
+/* Whether the comma-separated list of row numbers (from 1) holds the row (ClientPushed.c). */
+int row_listed(const char* rows, SQLULEN row);
+/* Parameter n's rows when it is bound row-wise (ClientPushed.c): the session's rows of `parambind row` for the
+   current parameter sets, made at their first use; NULL, with the reason in out, when they cannot hold it. */
+char* param_rows_for(struct Session* s, int number, size_t end, struct Text* out);
 /* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c). */
 CommandFunction* find_transaction_load_command(const char* name, int* min_tokens);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */

@@ -8,8 +8,8 @@
 #include <string.h>
 
 /* parambind column|row <row bytes>: SQL_ATTR_PARAM_BIND_TYPE of the current statement (after `paramset`, until
-   `newstmt` or `usestmt`); the indicators of `atexec` parameters are placed by it (row-wise: parameter n's indicator
-   at byte (n - 1) * sizeof(SQLLEN) of each row). `param` binds column-wise only. */
+   `newstmt` or `usestmt`); the indicators of `atexec` and `paramio` parameters are placed by it (row-wise: parameter
+   n's indicator at byte (n - 1) * sizeof(SQLLEN) of each row). `param` binds column-wise only. */
 static void cmd_parambind(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                           struct CommandResult* result)
 {
@@ -34,8 +34,29 @@ static void cmd_parambind(struct Session* s, int count, char** tokens, const cha
                                      (SQLPOINTER)(uintptr_t)(bytes ? (SQLULEN)bytes : SQL_PARAM_BIND_BY_COLUMN), 0);
 }
 
-/* Whether the comma-separated list of row numbers holds the row. */
-static int listed(const char* rows, SQLULEN row)
+char* param_rows_for(struct Session* s, int number, size_t end, struct Text* out)
+{
+    const SQLULEN sets = s->paramset ? s->paramset : 1;
+    if (end > s->param_row_bytes)
+    {
+        text_printf(out, "client error: parameter %d: rows of %zu bytes", number, (size_t)s->param_row_bytes);
+        return NULL;
+    }
+    if (!s->param_rows)
+    {
+        s->param_rows = calloc(sets, s->param_row_bytes);
+        s->param_row_sets = sets;
+    }
+    if (sets > s->param_row_sets)
+    {
+        text_printf(out, "client error: parameter %d: rows for %llu sets, parambind before paramset %llu", number,
+                    (unsigned long long)s->param_row_sets, (unsigned long long)sets);
+        return NULL;
+    }
+    return s->param_rows;
+}
+
+int row_listed(const char* rows, SQLULEN row)
 {
     for (const char* p = rows; p && *p;)
     {
@@ -81,21 +102,13 @@ static void cmd_atexec(struct Session* s, int count, char** tokens, const char* 
     size_t stride = sizeof(SQLLEN);
     if (s->param_row_bytes)
     {
-        if ((size_t)number * sizeof(SQLLEN) > s->param_row_bytes)
+        char* rows = param_rows_for(s, number, (size_t)number * sizeof(SQLLEN), out);
+        if (!rows)
         {
-            FAIL("atexec %d: rows of %zu bytes", number, (size_t)s->param_row_bytes);
+            result->failed = 1;
+            return;
         }
-        if (!s->param_rows)
-        {
-            s->param_rows = calloc(sets, s->param_row_bytes);
-            s->param_row_sets = sets;
-        }
-        if (sets > s->param_row_sets)
-        {
-            FAIL("atexec %d: rows for %llu sets, parambind before paramset %llu", number,
-                 (unsigned long long)s->param_row_sets, (unsigned long long)sets);
-        }
-        first = (SQLLEN*)(s->param_rows + (size_t)(number - 1) * sizeof(SQLLEN));
+        first = (SQLLEN*)(rows + (size_t)(number - 1) * sizeof(SQLLEN));
         stride = s->param_row_bytes;
     }
     else
@@ -106,7 +119,7 @@ static void cmd_atexec(struct Session* s, int count, char** tokens, const char* 
     for (SQLULEN row = 0; row < sets; ++row)
     {
         SQLLEN* indicator = (SQLLEN*)((char*)first + row * stride);
-        *indicator = count > 6 && listed(tokens[6], row + 1) ? SQL_NULL_DATA : SQL_DATA_AT_EXEC;
+        *indicator = count > 6 && row_listed(tokens[6], row + 1) ? SQL_NULL_DATA : SQL_DATA_AT_EXEC;
     }
     result->rc = odbc.SQLBindParameter(s->stmt, (SQLUSMALLINT)number, SQL_PARAM_INPUT, c_type, sql_type,
                                        (SQLULEN)strtoull(tokens[4], NULL, 10), (SQLSMALLINT)atoi(tokens[5]),
@@ -307,7 +320,7 @@ static void cmd_answer(struct Session* s, int count, char** tokens, const char* 
         const SQLULEN row = asked_row(s);
         const SQLSMALLINT c_type = s->params[s->asked_param].c_type;
         SQLRETURN rc = SQL_SUCCESS;
-        if (nulls && listed(nulls, row))
+        if (nulls && row_listed(nulls, row))
         {
             rc = odbc.SQLPutData(s->stmt, NULL, SQL_NULL_DATA);
         }
