@@ -346,6 +346,8 @@ void VUDConnection::BeginTransaction()
 void VUDConnection::Commit()
 {
     VUDClient& client = Client();
+    if (client.HoldsCursorTransaction())
+        return;
     try
     {
         VUDSessionCommands::Commit(client);
@@ -362,6 +364,8 @@ void VUDConnection::Commit()
 void VUDConnection::Rollback()
 {
     VUDClient& client = Client();
+    if (client.HoldsCursorTransaction())
+        return;
     VUDSessionCommands::Rollback(client);
     client.SendWaitingSetting();
 }

@@ -49,7 +49,8 @@ public:
     /// (VUDClient::BeginStatement), so a call that sends no statement begins none.
     void BeginTransaction() override;
     /// COMMIT or ROLLBACK while the server holds a transaction, nothing without one; then the session setting that
-    /// waited for the end is sent.
+    /// waited for the end is sent. A transaction the running execution began for its server cursor in autocommit
+    /// mode is that cursor's, which commits it at its close: nothing is sent for it.
     void Commit() override;
     void Rollback() override;
 
