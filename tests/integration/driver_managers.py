@@ -20,6 +20,7 @@ token.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -323,8 +324,10 @@ setup.execute("drop table %s" % table)
 
 
 # The application's own transactions in autocommit mode, ended by pyodbc's commit() and rollback() (SQLEndTran on the
-# connection), each seen from another session: the rows stored, the first session's state and transaction on the
-# server.
+# connection), and a reset of the connection (SQL_ATTR_RESET_CONNECTION, 116) with a transaction open, each seen from
+# another session: the rows stored, the first session's state and transaction on the server. pyodbc keeps its own
+# autocommit flag, so after the reset it still believes in manual commit while the driver, as a new connection, commits
+# every statement.
 PYODBC_APPLICATION_TRANSACTIONS = """
 import sys
 text, table = sys.argv[1], sys.argv[2]
@@ -365,6 +368,25 @@ except pyodbc.Error as e:
 c.rollback()
 print("NEXT", c.execute("select 4").fetchone()[0])
 c.close()
+c = pyodbc.connect(text, autocommit=False)
+pid = c.execute("select pg_backend_pid()").fetchone()[0]
+c.rollback()
+c.set_attr(pyodbc.SQL_ATTR_TXN_ISOLATION, pyodbc.SQL_TXN_SERIALIZABLE)
+c.execute("insert into %s values (5)" % table)
+c.set_attr(101, 1)  # SQL_ATTR_ACCESS_MODE read-only, held back for the next transaction
+print("RESET BEFORE", state(pid), view(c))
+c.set_attr(116, 1)  # SQL_ATTR_RESET_CONNECTION
+print("RESET AFTER", state(pid), view(c), seen(5))
+c.execute("insert into %s values (6)" % table)
+print("RESET NEXT", state(pid), seen(6))
+c.close()
+print("RESET CLOSE", seen(5), seen(6))
+c = pyodbc.connect(text, autocommit=True)
+c.execute("begin")
+c.execute("insert into %s values (7)" % table)
+c.set_attr(116, 1)
+print("RESET BEGIN", seen(7), view(c))
+c.close()
 other.execute("drop table %s" % table)
 """
 PYODBC_APPLICATION_WANTED = [
@@ -372,6 +394,9 @@ PYODBC_APPLICATION_WANTED = [
     "END 2 rollback idle in transaction idle ['read committed', 'off', 'none'] 0", "AFTER CLOSE 2 0",
     "END 3 commit idle in transaction idle ['read committed', 'off', 'none'] 1", "AFTER CLOSE 3 1",
     "FAILED 22012", "NEXT 4",
+    "RESET BEFORE idle in transaction ['serializable', 'off', '%XID%']",
+    "RESET AFTER idle ['read committed', 'off', 'none'] 0", "RESET NEXT idle 1", "RESET CLOSE 0 1",
+    "RESET BEGIN 0 ['read committed', 'off', 'none']",
 ]
 
 
@@ -460,7 +485,7 @@ def case_session(library, messages, service):
               "the transactions after pyodbc's connect: %s" % wanted, run, dm)
         run = dm.pyodbc(PYODBC_APPLICATION_TRANSACTIONS, "DSN=" + DSN, "ovrin_dm_own_%d" % os.getpid())
         print(run.output.strip().replace("\n", "; "))
-        lines = run.output.split("\n")
+        lines = [re.sub(r"'[0-9]+'\]$", "'%XID%']", line) for line in run.output.split("\n")]
         check(run.returncode == 0 and lines[:len(PYODBC_APPLICATION_WANTED)] == PYODBC_APPLICATION_WANTED,
               "the application's transactions through pyodbc: %s" % PYODBC_APPLICATION_WANTED, run, dm)
         check_no_secrets(dm, service)

@@ -66,6 +66,7 @@ static const struct Constant ATTRIBUTES[] = {
     {"RETRIEVE_DATA", SQL_ATTR_RETRIEVE_DATA, 0},
     {"AUTO_IPD", SQL_ATTR_AUTO_IPD, 0},
     {"ENABLE_AUTO_IPD", SQL_ATTR_ENABLE_AUTO_IPD, 0},
+    {"RESET_CONNECTION", SQL_ATTR_RESET_CONNECTION, 0},
 };
 
 static const struct Constant* find_constant(const struct Constant* table, size_t count, const char* name)
