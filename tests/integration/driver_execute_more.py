@@ -147,7 +147,7 @@ HELD_COMMANDS = ["begin", "COMMIT;", "start transaction isolation level repeatab
                  "begin", "ROLLBACK;", "start transaction", "ROLLBACK;",
                  "begin", "ROLLBACK;", "begin", "COMMIT;", "begin", "COMMIT;",
                  "BEGIN;", "begin", "COMMIT;",
-                 "BEGIN;", "ROLLBACK;", "begin", "ROLLBACK;", "begin", "ROLLBACK;", "BEGIN;", "ROLLBACK;"]
+                 "BEGIN;", "ROLLBACK;", "begin", "ROLLBACK;", "begin", "ROLLBACK;", "BEGIN;", "ROLLBACK;", "begin"]
 
 
 def transaction_commands(statements):
