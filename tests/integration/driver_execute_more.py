@@ -9,7 +9,11 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   transactions  cursors open at the end of a transaction: execute_transactions.txt once per fetch mode whose rows
                 are the client's (kept at a commit and a rollback), execute_transactions_cursor.txt once per
                 server-cursor mode (kept at a commit, closed at a rollback, ended by a failure), then
-                execute_single_row_failures.txt (single-row streams ended by a failure)
+                execute_single_row_failures.txt (single-row streams ended by a failure), through both driver
+                managers; then execute_transactions_held.txt once per fetch mode through them and straight against
+                the driver (the client whose name ends in _driver): the application's own transactions ended by
+                SQLEndTran on the connection and on the environment, and SQL_ATTR_RESET_CONNECTION with a transaction
+                open, as zelvane_logged, whose log must show the session's transaction commands
   two_cursors   a second statement while the first one's rows are read: run in the default mode and under
                 UseMultipleStatements (whole results and copied rows leave the connection free), refused (HY014)
                 under SingleRowMode; in every fetch mode, SQLMoreResults before any fetch past a row count while
@@ -63,7 +67,7 @@ from driver_execute import logged_statements
 from zelvane_client import DATA_DIR
 from zelvane_client import DSN as CLIENT_DSN
 from zelvane_client import fixture as client_fixture
-from zelvane_client import manager_of, run_client, sanitizer_environment
+from zelvane_client import manager_of, run_client, sanitizer_environment, session_statements
 
 DSN = "Zelvane"
 # The connection keys of each fetch mode that execute_modes.txt runs in.
@@ -137,14 +141,53 @@ CLIENT_ROW_MODES = [mode for mode in FETCH_MODES if "UseDeclareFetch" not in mod
 CURSOR_MODES = [mode for mode in FETCH_MODES if "UseDeclareFetch" in mode[1]]
 
 
+# The transaction commands the server logs for a session of execute_transactions_held.txt, in order: the application's
+# own, the driver's ends of them, and the driver's BEGIN in manual-commit mode.
+HELD_COMMANDS = ["begin", "COMMIT;", "start transaction isolation level repeatable read", "COMMIT;",
+                 "begin", "ROLLBACK;", "start transaction", "ROLLBACK;",
+                 "begin", "ROLLBACK;", "begin", "COMMIT;", "begin", "COMMIT;", "begin", "ROLLBACK;",
+                 "BEGIN;", "begin", "COMMIT;",
+                 "BEGIN;", "ROLLBACK;", "begin", "ROLLBACK;", "begin", "ROLLBACK;", "BEGIN;", "ROLLBACK;", "begin"]
+
+
+def transaction_commands(statements):
+    """The application's transaction commands and the driver's, not those of a server cursor's own transaction (its
+    "begin;" and the "commit;" after its close)."""
+    return [s for s in statements if s in ("BEGIN;", "COMMIT;", "ROLLBACK;") or s.split(" ", 1)[0] in ("begin", "start")]
+
+
+def run_held(library, messages, service, clients):
+    """execute_transactions_held.txt once per fetch mode through each client (the direct one too), as zelvane_logged
+    under an application name of its own, then its session's transaction commands in the server's log."""
+    for name, keys in FETCH_MODES:
+        for client in clients:
+            started = time.time()
+            marker = "held-%d-%s" % (os.getpid(), uuid.uuid4().hex[:12])
+            with client_fixture(library, messages, service, "zelvane_logged") as dm:
+                offset = log_size(service)
+                run_client(dm, client, manager_of(client), "execute_transactions_held.txt",
+                           ZELVANE_MODE=keys + ";ApplicationName=" + marker, TXN_MARKER=marker,
+                           OVRIN_CLIENT_DRIVER_LIBRARY=library)
+            wait_for_log(service, offset, ["drop table txn_held_rows"])
+            commands = transaction_commands(session_statements(service["ZELVANE_PG_LOG"], marker))
+            via = "straight against the driver" if is_direct(client) else "through " + manager_of(client)
+            check(commands == HELD_COMMANDS, "mode %s %s: the session's transaction commands %r, not %r" %
+                  (name, via, commands, HELD_COMMANDS))
+            print("mode %s: execute_transactions_held.txt %s in %.1f s" % (name, via, time.time() - started))
+
+
 def case_transactions(library, messages, service, clients):
+    managed = [client for client in clients if not is_direct(client)]
     for data_file, modes in (("execute_transactions.txt", CLIENT_ROW_MODES),
                              ("execute_transactions_cursor.txt", CURSOR_MODES)):
         for name, keys in modes:
             started = time.time()
-            run_data_file(library, messages, service, clients, data_file, ZELVANE_MODE=keys)
+            marker = "transactions-%d-%s" % (os.getpid(), uuid.uuid4().hex[:12])
+            run_data_file(library, messages, service, managed, data_file,
+                          ZELVANE_MODE=keys + ";ApplicationName=" + marker, TXN_MARKER=marker)
             print("mode %s: %s in %.1f s" % (name, data_file, time.time() - started))
-    run_data_file(library, messages, service, clients, "execute_single_row_failures.txt")
+    run_data_file(library, messages, service, managed, "execute_single_row_failures.txt")
+    run_held(library, messages, service, clients)
 
 
 TWO_CURSORS = """

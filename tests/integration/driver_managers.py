@@ -20,6 +20,7 @@ token.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -322,6 +323,83 @@ setup.execute("drop table %s" % table)
 """
 
 
+# The application's own transactions in autocommit mode, ended by pyodbc's commit() and rollback() (SQLEndTran on the
+# connection), and a reset of the connection (SQL_ATTR_RESET_CONNECTION, 116) with a transaction open, each seen from
+# another session: the rows stored, the first session's state and transaction on the server. pyodbc keeps its own
+# autocommit flag, so after the reset it still believes in manual commit while the driver, as a new connection, commits
+# every statement.
+PYODBC_APPLICATION_TRANSACTIONS = """
+import sys
+text, table = sys.argv[1], sys.argv[2]
+other = pyodbc.connect(text, autocommit=True)
+other.execute("create table %s (k int)" % table)
+
+
+def seen(k):
+    return other.execute("select count(*) from %s where k = ?" % table, k).fetchone()[0]
+
+
+def state(pid):
+    return other.execute("select state from pg_stat_activity where pid = ?", pid).fetchone()[0]
+
+
+def view(c):
+    return list(c.execute("select current_setting('transaction_isolation'), current_setting('transaction_read_only'), "
+                          "coalesce(txid_current_if_assigned()::text, 'none')").fetchone())
+
+
+for k, end, begin in ((1, "commit", "begin"), (2, "rollback", "begin"),
+                      (3, "commit", "start transaction isolation level repeatable read")):
+    c = pyodbc.connect(text, autocommit=True)
+    pid = c.execute("select pg_backend_pid()").fetchone()[0]
+    c.execute(begin)
+    c.execute("insert into %s values (?)" % table, k)
+    before = state(pid)
+    getattr(c, end)()
+    print("END", k, end, before, state(pid), view(c), seen(k))
+    c.close()
+    print("AFTER CLOSE", k, seen(k))
+c = pyodbc.connect(text, autocommit=True)
+c.execute("begin")
+try:
+    c.execute("select 1/0")
+except pyodbc.Error as e:
+    print("FAILED", e.args[0])
+c.rollback()
+print("NEXT", c.execute("select 4").fetchone()[0])
+c.close()
+c = pyodbc.connect(text, autocommit=False)
+pid = c.execute("select pg_backend_pid()").fetchone()[0]
+c.rollback()
+c.set_attr(pyodbc.SQL_ATTR_TXN_ISOLATION, pyodbc.SQL_TXN_SERIALIZABLE)
+c.execute("insert into %s values (5)" % table)
+c.set_attr(101, 1)  # SQL_ATTR_ACCESS_MODE read-only, held back for the next transaction
+print("RESET BEFORE", state(pid), view(c))
+c.set_attr(116, 1)  # SQL_ATTR_RESET_CONNECTION
+print("RESET AFTER", state(pid), view(c), seen(5))
+c.execute("insert into %s values (6)" % table)
+print("RESET NEXT", state(pid), seen(6))
+c.close()
+print("RESET CLOSE", seen(5), seen(6))
+c = pyodbc.connect(text, autocommit=True)
+c.execute("begin")
+c.execute("insert into %s values (7)" % table)
+c.set_attr(116, 1)
+print("RESET BEGIN", seen(7), view(c))
+c.close()
+other.execute("drop table %s" % table)
+"""
+PYODBC_APPLICATION_WANTED = [
+    "END 1 commit idle in transaction idle ['read committed', 'off', 'none'] 1", "AFTER CLOSE 1 1",
+    "END 2 rollback idle in transaction idle ['read committed', 'off', 'none'] 0", "AFTER CLOSE 2 0",
+    "END 3 commit idle in transaction idle ['read committed', 'off', 'none'] 1", "AFTER CLOSE 3 1",
+    "FAILED 22012", "NEXT 4",
+    "RESET BEFORE idle in transaction ['serializable', 'off', '%XID%']",
+    "RESET AFTER idle ['read committed', 'off', 'none'] 0", "RESET NEXT idle 1", "RESET CLOSE 0 1",
+    "RESET BEGIN 0 ['read committed', 'off', 'none']",
+]
+
+
 def case_jwt(library, messages, service):
     """Kelm=1;plugin_name=JWT;web_identity_token=<JWT>: no cloud call, the token answers the service's request 14."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "service"))
@@ -405,6 +483,11 @@ def case_session(library, messages, service):
         wanted = ["LEVEL serializable", "READONLY on", "WRITE 25006", "COMMIT 40001", "ROWS [2]", "STATE idle"]
         check(run.returncode == 0 and run.output.split("\n")[:len(wanted)] == wanted,
               "the transactions after pyodbc's connect: %s" % wanted, run, dm)
+        run = dm.pyodbc(PYODBC_APPLICATION_TRANSACTIONS, "DSN=" + DSN, "ovrin_dm_own_%d" % os.getpid())
+        print(run.output.strip().replace("\n", "; "))
+        lines = [re.sub(r"'[0-9]+'\]$", "'%XID%']", line) for line in run.output.split("\n")]
+        check(run.returncode == 0 and lines[:len(PYODBC_APPLICATION_WANTED)] == PYODBC_APPLICATION_WANTED,
+              "the application's transactions through pyodbc: %s" % PYODBC_APPLICATION_WANTED, run, dm)
         check_no_secrets(dm, service)
 
 

@@ -30,6 +30,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import uuid
 
 from dmfixture import PRODUCT_DRIVER, DriverManagerFixture, read_service_env, service_keys
 import main_connect
@@ -158,7 +159,9 @@ def check_valgrind(build, service_dir):
         with zelvane_client.fixture(library, MESSAGES, service, service["ZELVANE_USER"]) as dm:
             memcheck = ["valgrind", "--error-exitcode=99", "--leak-check=no", "--num-callers=30"]
             argv = memcheck + [client, "DSN=" + zelvane_client.DSN, os.path.join(zelvane_client.DATA_DIR, data_file)]
-            run = dm.run(argv, timeout=900, ZELVANE_MODE=mode)
+            # The session named for the file's own look at it from a second connection (${TXN_MARKER}).
+            marker = "memcheck-%d-%s" % (os.getpid(), uuid.uuid4().hex[:12])
+            run = dm.run(argv, timeout=900, ZELVANE_MODE=mode + ";ApplicationName=" + marker, TXN_MARKER=marker)
             if run.returncode != 0 or "ERROR SUMMARY: 0 errors" not in run.output or " 0 differ" not in run.output:
                 fail("the data-file client under memcheck (%s, %s)" % (data_file, mode), run.output)
             print("valgrind: %s (%s) through the data-file client: 0 errors" % (data_file, mode))

@@ -88,9 +88,10 @@ public:
     SQLRETURN SQLDisconnect();
     SQLRETURN SQLDriverConnectW(void* in_windowHandle, wchar_t* in_connStr, SQLSMALLINT in_length, wchar_t* out_connStr,
                                 SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length, SQLUSMALLINT in_driverCompletion);
-    /// Ends the open transaction (SQL_SUCCESS at once without one). in_parentEnvDiagManager is the environment's
-    /// diagnostics exactly when in_originHandleType is SQL_HANDLE_ENV (else HY000); the connection's records are
-    /// copied there.
+    /// Ends the open transaction, the driver's or one the data source holds by its own account (the application's
+    /// BEGIN in autocommit mode); SQL_SUCCESS without either, nothing sent. in_parentEnvDiagManager is the
+    /// environment's diagnostics exactly when in_originHandleType is SQL_HANDLE_ENV (else HY000); the connection's
+    /// records are copied there.
     SQLRETURN SQLEndTran(SQLSMALLINT in_originHandleType, SQLSMALLINT in_completionType,
                          DiagManager* in_parentEnvDiagManager);
     /// The statement's execution entered through the connection, so that a manual-commit transaction begins first.

@@ -7,6 +7,7 @@
 #include "ODBC/Attributes/ConnectionAttributesInfo.h"
 #include "ODBC/Attributes/StatementAttributesInfo.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionTransactionManager.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
@@ -355,6 +356,20 @@ void ConnectionAttributes::SetNonDSIAttribute(int in_attribute, void* in_value, 
             throw ODBCInternalException(MakeDiagnostic(Msg::ODBC::GenErr1,
                                                        "SQL_ATTR_RESET_CONNECTION set when the connection has active "
                                                        "statements."));
+        }
+        // The connection goes back to what a new one would be: a transaction the server holds (open or failed,
+        // whoever began it) or the connection records is rolled back first, so that nothing of it reaches the next
+        // user and the session's settings below are neither refused inside it nor undone by its end. A rollback
+        // that fails fails the reset before any attribute changes.
+        ConnectionTransactionManager& transactions = m_connection->GetTransactionManager();
+        try
+        {
+            transactions.RollbackAllTransactions(false);
+        }
+        catch (...)
+        {
+            transactions.OnEndTranError();
+            throw;
         }
         m_connection->GetDSIConnection()->Reset();
         SetDefaults();

@@ -344,10 +344,22 @@ SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_originHandleType, SQLSMALLINT in
                              "(SQL_HANDLE_ENV == OriginHandleType) == (in_parentEnvDiagManager != nullptr)");
             if (!m_transactionManager.GetTransactionInProgress())
             {
-                // Nothing to end; the statements apply the cursor behaviour all the same (a statement whose cursor a
-                // rollback closes has it closed, as the driver manager records it).
-                if (SQL_COMMIT == in_completionType || SQL_ROLLBACK == in_completionType)
-                    m_transactionManager.ApplyEndWithoutTransaction(in_completionType);
+                // No transaction of the driver's: one the server holds all the same (the application's own BEGIN
+                // in autocommit mode) is ended with the server's answer; without one nothing is sent, and the
+                // statements apply the cursor behaviour all the same (a statement whose cursor a rollback closes has
+                // it closed, as the driver manager records it).
+                if (SQL_COMMIT != in_completionType && SQL_ROLLBACK != in_completionType)
+                    return static_cast<SQLRETURN>(SQL_SUCCESS);
+                try
+                {
+                    m_transactionManager.EndTransactionNotRecorded(in_completionType);
+                }
+                catch (...)
+                {
+                    m_transactionManager.OnEndTranError();
+                    OVRIN_TRACE(1, "%s", "Rethrowing current exception");
+                    throw;
+                }
                 return static_cast<SQLRETURN>(SQL_SUCCESS);
             }
             try

@@ -359,7 +359,8 @@ void ConnectionState::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in
     ConnectionAttributes* connectionAttr = in_connection.GetAttributes();
     OVRIN_ASSERT(connectionAttr);
     connectionAttr->SetAttribute(in_attribute, in_value, in_stringLength);
-    if (SQL_ATTR_AUTOCOMMIT == in_attribute)
+    // A reset puts autocommit back to its default as well: the transaction manager follows the attribute.
+    if (SQL_ATTR_AUTOCOMMIT == in_attribute || SQL_ATTR_RESET_CONNECTION == in_attribute)
     {
         const DSI::DSIConnPropertyValue attrData = connectionAttr->GetAttribute(SQL_ATTR_AUTOCOMMIT);
         OVRIN_ASSERT(attrData);

@@ -66,8 +66,11 @@ void ConnectionState6::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER i
     if (SQL_ATTR_PACKET_SIZE == in_attribute ||
         (SQL_ATTR_TXN_ISOLATION == in_attribute && in_connection.GetTransactionManager().IsDataSourceTransactionOpen()))
         throw ErrorException(DIAG_ATTR_CANT_BE_SET, ODBC_ERROR, Msg::ODBC::AttrCantBeSetNow);
+    // Only a switch from manual commit commits: with autocommit on already (C6 for an open cursor) a transaction the
+    // application began itself stays its own.
     if (SQL_ATTR_AUTOCOMMIT == in_attribute &&
-        SQL_AUTOCOMMIT_ON == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(in_value)))
+        SQL_AUTOCOMMIT_ON == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(in_value)) &&
+        !in_connection.GetTransactionManager().GetAutoCommitEnabled())
     {
         try
         {

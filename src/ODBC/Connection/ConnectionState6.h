@@ -25,8 +25,8 @@ public:
     /// the connection (assertion).
     SQLRETURN SQLEndTran(Connection& in_connection, SQLSMALLINT in_originHandleType,
                          SQLSMALLINT in_completionType) override;
-    /// The packet size and the isolation level: HY011 "AttrCantBeSetNow". Autocommit switched on commits first;
-    /// a failed commit is classified by the transaction manager and nothing is stored.
+    /// The packet size and the isolation level: HY011 "AttrCantBeSetNow". Autocommit switched on from manual commit
+    /// commits first; a failed commit is classified by the transaction manager and nothing is stored.
     void SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in_attribute, void* in_value,
                            SQLINTEGER in_stringLength) override;
 };

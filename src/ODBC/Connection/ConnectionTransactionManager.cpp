@@ -97,12 +97,18 @@ bool ConnectionTransactionManager::BeginTransaction(DiagManager& io_diagnostics)
     }
 }
 
-void ConnectionTransactionManager::CompleteAll(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
+bool ConnectionTransactionManager::CompleteAll(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
 {
+    // A transaction the manager never began but the data source holds (the application's own BEGIN or START
+    // TRANSACTION in autocommit mode) is ended alike: the data source's account is asked only without a record, and
+    // before the lock.
+    const bool held =
+        !GetTransactionInProgress() && DSI::IConnection::TransactionStatus::OPEN == DataSourceStatus(m_connection);
     {
         CriticalSectionLock lock(m_criticalSection);
-        if (!m_transactionInProgress)
-            return;
+        const bool recorded = m_transactionInProgress;
+        if (!recorded && !held)
+            return false;
         if (!m_connection.IsTransactionsSupported())
             throw TransactionsNotSupported();
         try
@@ -118,12 +124,15 @@ void ConnectionTransactionManager::CompleteAll(SQLSMALLINT in_completionType, bo
             m_keepStatementsExecuted = in_keepStatementsExecuted;
             throw;
         }
-        m_connection.GetParentEnvironment()->FinishTransaction();
+        // Only a transaction the manager began was counted with the environment.
+        if (recorded)
+            m_connection.GetParentEnvironment()->FinishTransaction();
         EndTransaction(in_completionType, in_keepStatementsExecuted);
     }
     // The statements are told with this lock released: a statement operation holds its statement lock when it
     // begins a transaction, so taking statement locks under this lock would invert that order.
     CompleteStatementTransactions();
+    return true;
 }
 
 void ConnectionTransactionManager::CompleteStatementTransactions()
@@ -154,16 +163,18 @@ void ConnectionTransactionManager::CompleteStatementTransactions()
 
 void ConnectionTransactionManager::CommitAllTransactions(bool in_keepStatementsExecuted)
 {
-    CompleteAll(SQL_COMMIT, in_keepStatementsExecuted);
+    (void)CompleteAll(SQL_COMMIT, in_keepStatementsExecuted);
 }
 
 void ConnectionTransactionManager::RollbackAllTransactions(bool in_keepStatementsExecuted)
 {
-    CompleteAll(SQL_ROLLBACK, in_keepStatementsExecuted);
+    (void)CompleteAll(SQL_ROLLBACK, in_keepStatementsExecuted);
 }
 
-void ConnectionTransactionManager::ApplyEndWithoutTransaction(SQLSMALLINT in_completionType)
+void ConnectionTransactionManager::EndTransactionNotRecorded(SQLSMALLINT in_completionType)
 {
+    if (CompleteAll(in_completionType, false))
+        return;
     {
         CriticalSectionLock lock(m_criticalSection);
         if (m_transactionInProgress)
@@ -207,9 +218,11 @@ void ConnectionTransactionManager::OnEndTranError()
                                ToString(state)));
             if (DIAG_TRANSACTION_STILL_ACTIVE != state)
             {
-                m_connection.GetParentEnvironment()->FinishTransaction();
                 {
                     CriticalSectionLock lock(m_criticalSection);
+                    // A transaction the data source held without the manager's record was never counted.
+                    if (m_transactionInProgress)
+                        m_connection.GetParentEnvironment()->FinishTransaction();
                     EndTransaction(SQL_ROLLBACK, m_keepStatementsExecuted);
                 }
                 CompleteStatementTransactions();
@@ -221,14 +234,13 @@ void ConnectionTransactionManager::OnEndTranError()
     {
     }
     CriticalSectionLock lock(m_criticalSection);
-    if (m_transactionInProgress)
-    {
-        OVRIN_ODBC_SAFE_LOG("WARNING_LOG",
-                            OVRIN_LOG_WARNING(m_connection.GetLog(), Internal::LOG_NAMESPACE,
-                                              "ConnectionTransactionManager", "OnEndTranError", "%s",
-                                              "Exception thrown from DSII during SQLEndTran(), putting the connection "
-                                              "into a suspended state"));
-    }
+    // Only the manager's own transaction is suspended: one it never recorded stays the data source's to report.
+    if (!m_transactionInProgress)
+        return;
+    OVRIN_ODBC_SAFE_LOG("WARNING_LOG", OVRIN_LOG_WARNING(m_connection.GetLog(), Internal::LOG_NAMESPACE,
+                                                         "ConnectionTransactionManager", "OnEndTranError", "%s",
+                                                         "Exception thrown from DSII during SQLEndTran(), putting the "
+                                                         "connection into a suspended state"));
     m_isSuspended = true;
 }
 
@@ -244,6 +256,11 @@ bool ConnectionTransactionManager::IsDataSourceTransactionOpen() const
         break;
     }
     return GetTransactionInProgress();
+}
+
+bool ConnectionTransactionManager::IsAnyTransactionOpen() const
+{
+    return GetTransactionInProgress() || IsDataSourceTransactionOpen();
 }
 
 void ConnectionTransactionManager::ForgetTransactionNotHeld()

@@ -32,16 +32,18 @@ public:
     /// begin, the reason posted on the diagnostics given. True at once in autocommit mode.
     bool BeginTransaction(DiagManager& io_diagnostics);
 
-    /// End the open transaction through the DSI connection (nothing without one) and tell the statements. Without
-    /// transaction support HYC00 "TransNotSupported" is thrown; a DSI failure goes on with the transaction still
-    /// open.
+    /// End the open transaction through the DSI connection and tell the statements: the one the manager began, or
+    /// one the data source holds by its own account that the manager never began (the application's own BEGIN in
+    /// autocommit mode); nothing without either. Without transaction support HYC00 "TransNotSupported" is thrown; a
+    /// DSI failure goes on with the transaction still open.
     void CommitAllTransactions(bool in_keepStatementsExecuted);
     void RollbackAllTransactions(bool in_keepStatementsExecuted);
 
-    /// SQLEndTran with no transaction in progress ends none, but every statement still applies the cursor behaviour
-    /// of the commit or rollback, as ODBC's statement transitions (and a driver manager's record of the statements)
-    /// have it. Nothing when a transaction began meanwhile.
-    void ApplyEndWithoutTransaction(SQLSMALLINT in_completionType);
+    /// SQLEndTran while the manager records no transaction: one the data source holds is ended as above, with the
+    /// data source's answer. Without one nothing is sent, but every statement still applies the cursor behaviour of
+    /// the commit or rollback, as ODBC's statement transitions (and a driver manager's record of the statements)
+    /// have it. Nothing when the manager's transaction began meanwhile.
+    void EndTransactionNotRecorded(SQLSMALLINT in_completionType);
 
     /// Tells the connection's statements of the last end of transaction (commit or rollback and the keep flag)
     /// when they have not been told yet. A statement's exception goes on with the statements still to be told.
@@ -50,12 +52,16 @@ public:
     void CompleteStatementTransactions();
 
     /// Inside the handler of a failed end of transaction: 25S03, 40001 and 40002 end it as rolled back, 25S02
-    /// leaves it open, anything else suspends the connection. The exception is left to the caller.
+    /// leaves it open, anything else suspends the connection's recorded transaction. The exception is left to the
+    /// caller.
     void OnEndTranError();
 
     /// Whether a transaction is open on the data source: its own account (IConnection::GetTransactionStatus), else
     /// the manager's record when the data source cannot tell.
     bool IsDataSourceTransactionOpen() const;
+
+    /// The manager records a transaction, or the data source holds one: SQLEndTran has one to end.
+    bool IsAnyTransactionOpen() const;
 
     /// A transaction the manager records but the data source does not hold (none of its statements was sent yet, or
     /// the application's own COMMIT or ROLLBACK ended it) ends in the record: the environment's count goes down and
@@ -99,7 +105,8 @@ public:
 private:
     /// Marks the transaction ended with the completion type.
     void EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
-    void CompleteAll(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
+    /// False when there was no transaction to end (nothing was sent).
+    bool CompleteAll(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
     void CheckInExecution() const;
 
     Support::CriticalSection m_criticalSection;

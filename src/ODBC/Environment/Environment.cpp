@@ -3,6 +3,7 @@
 
 #include "DSI/IEnvironment.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionTransactionManager.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/EnvironmentAttributes.h"
 #include "ODBC/Environment/EnvironmentState1Allocated.h"
@@ -212,7 +213,8 @@ SQLRETURN Environment::CompleteAllTransactions(SQLSMALLINT in_completionType)
     bool failed = false;
     for (Connection* connection : m_connections)
     {
-        if (!connection->IsTransactionInProgress())
+        // A transaction the server holds that the driver never began (the application's own BEGIN) is ended too.
+        if (!connection->GetTransactionManager().IsAnyTransactionOpen())
             continue;
         const SQLRETURN result = connection->SQLEndTran(SQL_HANDLE_ENV, in_completionType, &m_diagManager);
         if (SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result)

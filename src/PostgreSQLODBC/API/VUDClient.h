@@ -341,6 +341,8 @@ public:
     /// finishes, an error result leaves it the lock, so that the transaction the error aborted is ended before
     /// another statement runs (it would run inside it). Nothing unless the number holds the lock.
     void SetOwnTransaction(std::int32_t in_executionNumber);
+    /// The transaction open on the server is the one the holding execution began for itself (SetOwnTransaction).
+    bool HoldsCursorTransaction() const;
 
     /// Single-row reading: true with in_row set to a one-row result; false with in_row null at the terminating
     /// result; false without touching in_row when no result is left. A copy fails as in CheckForErrorResult; any

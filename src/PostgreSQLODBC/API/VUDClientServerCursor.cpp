@@ -34,6 +34,12 @@ void VUDClient::ForgetServerCursor(std::int32_t in_executionNumber)
         m_serverCursor = ServerCursorRecord{};
 }
 
+bool VUDClient::HoldsCursorTransaction() const
+{
+    CriticalSectionLock lock(m_lock);
+    return m_ownTransaction;
+}
+
 void VUDClient::NoteTransactionEnd(TransactionEnd in_end, PGTransactionStatusType in_before, bool in_failed)
 {
     if (in_end == TransactionEnd::NONE)

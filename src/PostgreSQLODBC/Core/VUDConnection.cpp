@@ -197,6 +197,7 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
 
 void VUDConnection::OpenSession()
 {
+    m_readOnlyKey = m_settings.m_readOnly;
     VUDSessionCommands::SetDriverVersion(*m_client, m_settings, GetLog());
     m_client->CheckLoginCommand();
     m_kelmClient.reset();
@@ -253,19 +254,27 @@ void VUDConnection::SetCursorRollbackBehavior()
                 UInt16(m_settings.m_useDeclareFetch ? SQL_CB_CLOSE : SQL_CB_PRESERVE));
 }
 
+void VUDConnection::Reset()
+{
+    // The level the attribute goes back to (READ COMMITTED) and the read-only mode of the connection's keys are the
+    // session's before any default is stored: a refusal leaves the attributes reading what the session still runs.
+    if (m_isolationSet && m_client)
+        SendIsolation(*UInt32(SQL_TXN_READ_COMMITTED));
+    m_isolationSet = false;
+    if (m_settings.m_readOnly != m_readOnlyKey)
+        SwitchReadOnly(m_readOnlyKey, true);
+    DSCommonConnection::Reset();
+}
+
 void VUDConnection::HandleDoReset()
 {
     SetConnectionPropertyValues();
     SetCursorRollbackBehavior();
-    const bool isolationSet = m_isolationSet;
-    m_isolationSet = false;
+    DSIConnection::SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, WString(m_settings.m_readOnly ? L"Y" : L"N"));
     if (!m_client)
         return;
-    // The session stays: its database, user and server are still its answers, and the level the attribute is back
-    // to (READ COMMITTED) is the session's again.
+    // The session stays: its database, user and server are still its answers.
     SetSessionProperties();
-    if (isolationSet)
-        SendIsolation(*UInt32(SQL_TXN_READ_COMMITTED));
 }
 
 void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequestMap& in_settings,
@@ -346,6 +355,8 @@ void VUDConnection::BeginTransaction()
 void VUDConnection::Commit()
 {
     VUDClient& client = Client();
+    if (client.HoldsCursorTransaction())
+        return;
     try
     {
         VUDSessionCommands::Commit(client);
@@ -362,6 +373,8 @@ void VUDConnection::Commit()
 void VUDConnection::Rollback()
 {
     VUDClient& client = Client();
+    if (client.HoldsCursorTransaction())
+        return;
     VUDSessionCommands::Rollback(client);
     client.SendWaitingSetting();
 }
@@ -460,6 +473,7 @@ void VUDConnection::Disconnect()
         return;
     VUDSessionCommands::ClosePreparedStatements(*m_client, m_preparedStatementNames);
     m_client.reset();
+    m_readOnlyKey = false;
 }
 
 Support::AttributeData* VUDConnection::GetCustomProperty(std::int32_t in_key)
@@ -499,8 +513,14 @@ void VUDConnection::SetProperty(DSI::DSIConnPropertyKey in_key, AutoPtr<Attribut
     {
     case DSI::DSI_CONN_ACCESS_MODE:
     {
+        // The reset's access mode is the ReadOnly key's, which the session runs already (Reset).
+        if (IsBeingReset())
+        {
+            in_value = UInt32(m_readOnlyKey ? 1 : 0);
+            break;
+        }
         const std::uint32_t mode = in_value->GetUInt32Value();
-        SwitchReadOnly(1 == mode || 0 == mode ? 1 == mode : m_settings.m_readOnly, !IsBeingReset());
+        SwitchReadOnly(1 == mode || 0 == mode ? 1 == mode : m_settings.m_readOnly, true);
         break;
     }
     case DSI::DSI_CONN_TRANSACTION_ISOLATION:

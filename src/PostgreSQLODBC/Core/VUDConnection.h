@@ -45,11 +45,18 @@ public:
     /// Runs the connect sequence on the settings as given.
     void Connect(const DSI::DSIConnSettingRequestMap& in_settings) override { HandleConnect(in_settings); }
 
+    /// The session's settings go back to a new session's first (READ COMMITTED when the application had set a level,
+    /// the read-only mode of the ReadOnly key), then the base stores the defaults and runs HandleDoReset: a command
+    /// the server refuses (HY011 inside a transaction, which the ODBC layer rolled back before) or a lost session
+    /// fails the reset with every attribute as it was, so that none reads back what the session does not run.
+    void Reset() override;
+
     /// Sends nothing (a session is needed): the application's transaction begins with its first statement
     /// (VUDClient::BeginStatement), so a call that sends no statement begins none.
     void BeginTransaction() override;
     /// COMMIT or ROLLBACK while the server holds a transaction, nothing without one; then the session setting that
-    /// waited for the end is sent.
+    /// waited for the end is sent. A transaction the running execution began for its server cursor in autocommit
+    /// mode is that cursor's, which commits it at its close: nothing is sent for it.
     void Commit() override;
     void Rollback() override;
 
@@ -82,7 +89,8 @@ public:
     /// With a session: DSI_CONN_ACCESS_MODE switches the read-only mode of the session's next transactions (it waits
     /// for the end of an open one) and DSI_CONN_TRANSACTION_ISOLATION its isolation level (HY011 inside an open
     /// transaction), each stored only once the server took it (its refusal throws and keeps the old value; during a
-    /// reset an access-mode refusal is only logged); DSI_CONN_CURRENT_CATALOG takes only the session's database (3D000
+    /// reset both are only stored, Reset having sent them, the access mode as the ReadOnly key has it);
+    /// DSI_CONN_CURRENT_CATALOG takes only the session's database (3D000
     /// "VUDCatalogNotSessionDatabase"). Before a connect they are stored, and the connect sends them.
     /// DSI_CONN_AUTOCOMMIT also sets the session's manual-commit mode.
     void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AutoPtr<Support::AttributeData> in_value) override;
@@ -142,8 +150,8 @@ protected:
     /// Reads the keys into a fresh record, opens the session, names it, and records what the server reported. A
     /// failure once the session is open leaves no client (its connection closed).
     void HandleConnect(const DSI::DSIConnSettingRequestMap& in_settings) override;
-    /// The session's own answers (its database, user, server) stored again over the defaults the reset stored,
-    /// and the isolation level the application had set put back to READ COMMITTED on the server.
+    /// The session's own answers (its database, user, server, its read-only mode) stored again over the defaults the
+    /// reset stored.
     void HandleDoReset() override;
     void HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequestMap& in_settings,
                                         DSI::DSIConnSettingResponseMap& out_settings) override;
@@ -211,6 +219,7 @@ private:
     std::atomic<std::uint32_t> m_statementCounter{0};
     std::vector<std::string> m_preparedStatementNames;
     bool m_isolationSet = false; // the application set the isolation level: every connect sends it
+    bool m_readOnlyKey = false;  // the session's ReadOnly key: the access mode a reset goes back to
     std::map<std::int32_t, std::unique_ptr<Support::AttributeData>> m_customProperties;
     std::map<std::int32_t, Support::AttributeType> m_customPropertyTypes;
 };

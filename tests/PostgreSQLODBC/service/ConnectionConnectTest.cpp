@@ -212,6 +212,49 @@ TEST_F(ConnectionConnect, IsolationBeforeTheConnectAndAfterAReset)
     m_connection->Disconnect();
 }
 
+// A reset the session refuses (inside a transaction, which the ODBC layer rolls back before it resets) changes
+// nothing: the attributes read what the session still runs. It once stored the defaults first and then failed on the
+// isolation level, reading READ COMMITTED, autocommit on and read-write while the session ran the open SERIALIZABLE,
+// read-only transaction. Outside the transaction the same reset puts the session and the attributes back.
+TEST_F(ConnectionConnect, AResetTheSessionRefusesChangesNothing)
+{
+    const auto number = [](std::uint32_t in_value)
+    { return Support::AutoPtr<Support::AttributeData>(Support::AttributeData::MakeNewUInt32AttributeData(in_value)); };
+    m_connection->SetProperty(DSI::DSI_CONN_TRANSACTION_ISOLATION, number(SQL_TXN_SERIALIZABLE));
+    m_connection->Connect(Keys());
+    m_connection->SetProperty(DSI::DSI_CONN_AUTOCOMMIT, number(SQL_AUTOCOMMIT_OFF));
+    m_connection->SetProperty(DSI::DSI_CONN_ACCESS_MODE, number(SQL_MODE_READ_ONLY));
+    const auto session = [this]
+    {
+        return Scalar("SELECT current_setting('transaction_isolation') || ' ' || "
+                      "current_setting('transaction_read_only')");
+    };
+    pg_conn* conn = Connection().GetClient()->GetPGConn();
+    PQclear(PQexec(conn, "BEGIN"));
+    try
+    {
+        m_connection->Reset();
+        ADD_FAILURE() << "reset inside the transaction";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        EXPECT_EQ("HY011", Describe(e).state);
+    }
+    EXPECT_EQ(static_cast<std::uint32_t>(SQL_TXN_SERIALIZABLE), Number(DSI::DSI_CONN_TRANSACTION_ISOLATION));
+    EXPECT_EQ(static_cast<std::uint32_t>(SQL_AUTOCOMMIT_OFF), Number(DSI::DSI_CONN_AUTOCOMMIT));
+    EXPECT_EQ(static_cast<std::uint32_t>(SQL_MODE_READ_ONLY), Number(DSI::DSI_CONN_ACCESS_MODE));
+    EXPECT_EQ("Y", Text(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY));
+    EXPECT_EQ("serializable on", session());
+    PQclear(PQexec(conn, "ROLLBACK"));
+    m_connection->Reset();
+    EXPECT_EQ(static_cast<std::uint32_t>(SQL_TXN_READ_COMMITTED), Number(DSI::DSI_CONN_TRANSACTION_ISOLATION));
+    EXPECT_EQ(static_cast<std::uint32_t>(SQL_AUTOCOMMIT_ON), Number(DSI::DSI_CONN_AUTOCOMMIT));
+    EXPECT_EQ(static_cast<std::uint32_t>(SQL_MODE_READ_WRITE), Number(DSI::DSI_CONN_ACCESS_MODE));
+    EXPECT_EQ("N", Text(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY));
+    EXPECT_EQ("read committed off", session());
+    m_connection->Disconnect();
+}
+
 // The identity login with the plug-in JWT makes no cloud call: the token is the answer to the server's token
 // request, so it goes out only under a mode that verifies the server. Any other mode is refused before the
 // session is opened; a wrong token is the server's refusal, never a password login.

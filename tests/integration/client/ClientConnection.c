@@ -66,6 +66,7 @@ static const struct Constant ATTRIBUTES[] = {
     {"RETRIEVE_DATA", SQL_ATTR_RETRIEVE_DATA, 0},
     {"AUTO_IPD", SQL_ATTR_AUTO_IPD, 0},
     {"ENABLE_AUTO_IPD", SQL_ATTR_ENABLE_AUTO_IPD, 0},
+    {"RESET_CONNECTION", SQL_ATTR_RESET_CONNECTION, 0},
 };
 
 static const struct Constant* find_constant(const struct Constant* table, size_t count, const char* name)
@@ -458,12 +459,22 @@ static void cmd_functions(struct Session* s, int count, char** tokens, const cha
     text_append(out, "\n", 1);
 }
 
+/* endtran COMMIT|ROLLBACK [env]: SQLEndTran on the connection, or on the session's environment (its records are the
+   environment's). */
 static void cmd_endtran(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                         struct CommandResult* result)
 {
     UNUSED_ARGUMENTS;
+    const SQLSMALLINT type = strcmp(tokens[1], "COMMIT") == 0 ? SQL_COMMIT : SQL_ROLLBACK;
+    if (count > 2 && strcmp(tokens[2], "env") == 0)
+    {
+        result->handle_type = SQL_HANDLE_ENV;
+        result->handle = s->env;
+        result->rc = odbc.SQLEndTran(SQL_HANDLE_ENV, s->env, type);
+        return;
+    }
     use_dbc(s, result);
-    result->rc = odbc.SQLEndTran(SQL_HANDLE_DBC, s->dbc, strcmp(tokens[1], "COMMIT") == 0 ? SQL_COMMIT : SQL_ROLLBACK);
+    result->rc = odbc.SQLEndTran(SQL_HANDLE_DBC, s->dbc, type);
 }
 
 /* connectdsn <data source> <user> <password> and connectdsnw: SQLConnect(W) (NULL for a null pointer). */
