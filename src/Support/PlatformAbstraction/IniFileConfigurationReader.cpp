@@ -120,7 +120,7 @@ AutoPtr<TextFile> IniFileConfigurationReader::OpenIniFile(const ovrin_wstring& i
             continue;
         try
         {
-            AutoPtr<TextFile> file(new TextFile(ovrin_wstring(path), OPENMODE_READONLY, nullptr, false, false));
+            AutoPtr<TextFile> file(new TextFile(ovrin_wstring(path), OPENMODE_READONLY, nullptr, false));
             if (file->IsOpen())
                 return file;
         }
