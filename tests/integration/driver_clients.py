@@ -27,8 +27,10 @@ Cases:
   attributes  statement attributes whose unsupported values ODBC lets the driver replace: 01S02, the supported
              value read back, the statement usable; a scrollable or sensitive cursor: HYC00, likewise
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
-             SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
-             driver's log of a good connect says nothing of an invalid TLS mode
+             SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; a file
+             DSN that is no regular file (/dev/zero, a FIFO nobody writes to) is refused at once, an ordinary one
+             gives its keys; the driver's log of a good connect says nothing of an invalid TLS mode; a driver whose
+             ini file is /dev/zero or such a FIFO fails to start at once
 """
 import errno
 import json
@@ -39,7 +41,7 @@ import stat
 import sys
 import uuid
 
-from dmfixture import PRODUCT_DRIVER, SYSTEM_PYTHON, connection_string, run_case, service_keys
+from dmfixture import PRODUCT_DRIVER, PRODUCT_INI_VARIABLE, SYSTEM_PYTHON, connection_string, run_case, service_keys
 from driver_execute_more import DSN, check
 from driver_execute_more import pyodbc_fixture as fixture
 from odbc_ctypes import SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
@@ -47,9 +49,10 @@ from odbc_ctypes import SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def run_c(dm, script, *args, timeout=300):
-    """A script of ODBC calls (odbc_ctypes) in a fresh process; its output must end in "ok"."""
-    run = dm.python("import sys\nfrom odbc_ctypes import *\n" + script, *args, timeout=timeout, PYTHONPATH=HERE)
+def run_c(dm, script, *args, timeout=300, **env):
+    """A script of ODBC calls (odbc_ctypes) in a fresh process (with further environment variables); its output must
+    end in "ok"."""
+    run = dm.python("import sys\nfrom odbc_ctypes import *\n" + script, *args, timeout=timeout, PYTHONPATH=HERE, **env)
     print(run.output)
     check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the client's calls", run)
     return run
@@ -166,7 +169,7 @@ def case_row_counts(library, messages, service, clients):
 # message holds); each row runs through SQLDriverConnect and SQLDriverConnectW ("A" or "W" rows only one of them).
 CONNECTION_STRINGS = r"""
 import json
-DRIVER, KEYS = sys.argv[1], json.loads(sys.argv[2])
+DRIVER, KEYS, FIFO, GOOD = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3], sys.argv[4]
 MB = "x" * 1000000
 
 
@@ -199,6 +202,14 @@ CASES = [
      "unpaired UTF-16 surrogate at position %d" % (HIGH.index("\ud800") + 1)),
     ("W", "a lone low surrogate", LOW, None, "HY000",
      "unpaired UTF-16 surrogate at position %d" % (LOW.index("\udc00") + 1)),
+    # A file DSN that is no regular file is refused at once, unread; an ordinary one gives its keys. unixODBC reads a
+    # FILEDSN itself before the driver sees it (and waits on a FIFO there): FILEDSNPATH reaches the driver alone.
+    ("AW", "a file DSN that never ends", cs(ConfigsFromFileDSN="Port", FILEDSN="/dev/zero"), None, "HY000",
+     "The configuration file /dev/zero could not be read after line 0."),
+    ("AW", "a file DSN that is a FIFO nobody writes to", cs(ConfigsFromFileDSN="Port", FILEDSNPATH=FIFO), None, "HY000",
+     "The configuration file %s could not be read after line 0." % FIFO),
+    ("AW", "an ordinary file DSN gives its port", cs(Port="1", ConfigsFromFileDSN="Port", FILEDSNPATH=GOOD), None, "",
+     ""),
 ]
 odbc = Odbc()
 for sides, what, text, length, state, holds in CASES:
@@ -221,13 +232,33 @@ print("ok")
 """
 
 
+# A driver whose own ini file is no regular file does not start, at once, as with a file that does not parse.
+INI_REFUSED = """
+odbc = Odbc()
+dbc = odbc.connection()
+rc = dbc.connect(sys.argv[1])
+records = dbc.records()
+print(rc, records)
+assert rc == SQL_ERROR and records[0][:2] == ("IM004", 0), (rc, records)
+print("ok")
+"""
+
+
 def case_connection_strings(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         dm.set_driver_settings(LogLevel=6)
-        run_c(dm, CONNECTION_STRINGS, "Driver=" + os.path.abspath(library), json.dumps(service_keys(service)))
+        fifo, good = os.path.join(dm.work, "fifo.dsn"), os.path.join(dm.work, "good.dsn")
+        os.mkfifo(fifo)
+        with open(good, "w", encoding="utf-8") as f:
+            f.write("[ODBC]\nPort=%s\n" % service["ZELVANE_PORT"])
+        run_c(dm, CONNECTION_STRINGS, "Driver=" + os.path.abspath(library), json.dumps(service_keys(service)), fifo,
+              good, timeout=120)
         log = dm.driver_log()
         check("LogConnectionSettings" in log and "Invalid default SSL mode" not in log,
               "the driver's log of the connects holds no line about an invalid default TLS mode")
+        for ini in ("/dev/zero", fifo):
+            print("the driver's ini file:", ini)
+            run_c(dm, INI_REFUSED, "Driver=" + os.path.abspath(library), timeout=60, **{PRODUCT_INI_VARIABLE: ini})
 
 
 def case_php(library, messages, service, clients):
