@@ -45,7 +45,8 @@ public:
         return WRITE_FAILURE_WAITING == m_writeFailure.load(std::memory_order_acquire);
     }
 
-    /// Opens the file unless it is open; false with the system's error when it cannot be.
+    /// Opens the file unless it is open (as a private file: Support::FileHandler); false with the system's error
+    /// when it cannot be, or with why the file at the name is not used.
     bool CanWriteFile(std::string& out_error);
 
 protected:

@@ -93,7 +93,7 @@ AutoPtr<IFile> DSIXmlMessageReader::OpenFile()
     {
         try
         {
-            AutoPtr<IFile> file(new BinaryFile(path, OPENMODE_READONLY, ILogger::GetGlobalLogger(), false, false));
+            AutoPtr<IFile> file(new BinaryFile(path, OPENMODE_READONLY, ILogger::GetGlobalLogger(), false));
             if (file->IsOpen())
             {
                 m_actualPath = Quote(path);

@@ -47,7 +47,8 @@ public:
     bool HasWriteFailure() const override { return m_writeFailureWaiting.load(std::memory_order_acquire); }
 
     /// Whether the log asked for can be written: true at level 0, which asks for no file. Otherwise the file is
-    /// opened unless it is open; when it cannot be, false with its path and the system's error.
+    /// opened unless it is open; when it cannot be, false with its path and the system's error, or why the file at
+    /// that name is not used (a symbolic link, a file of another user, one that others may read or write).
     bool CanWriteLogFile(std::string& out_file, std::string& out_error);
 
 protected:

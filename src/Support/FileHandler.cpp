@@ -70,6 +70,7 @@ constexpr SystemErrorOfKey SYSTEM_ERRORS[] = {
     {Msg::Support::RemoveFileError.name, 1, 0},           // the oldest numbered file, the text
     {Msg::Support::RenameFileError.name, 2, 0},           // the two files, the text
     {Msg::Support::GetFileErr.name, 1, 0},                // the log file, the text of its folder's failure
+    {Msg::Support::FileRefused.name, 1, 0},               // the file, why it is not used
 };
 
 /// The system's error of a failure of the file layer; another failure, its text for logs.
@@ -128,12 +129,13 @@ bool FileHandler::OpenFile(FileOpenMode in_mode, bool in_throwOnError)
 {
     OVRIN_ASSERT(OPENMODE_READONLY != in_mode);
     m_textFile = AutoPtr<TextFile>();
-    // Log files hold SQL text and server messages: owner-only. Opened in the throwing form whatever the caller
-    // asked, so that every failure (the folder, the file) carries the system's error.
+    // Log files hold SQL text and server messages: private files (never through a symbolic link, never a file
+    // another user made or may read). Opened in the throwing form whatever the caller asked, so that every failure
+    // (the folder, the file, a refusal) carries its reason.
     AutoPtr<TextFile> file;
     try
     {
-        file = AutoPtr<TextFile>(new TextFile(m_filePath, in_mode, nullptr, true, true));
+        file = AutoPtr<TextFile>(new TextFile(m_filePath, in_mode, nullptr, true, FileRule::PRIVATE));
     }
     catch (const ErrorException& e)
     {

@@ -17,9 +17,11 @@ namespace Support
 class TextFile;
 enum FileOpenMode : int;
 
-/// The live file D/B.E is opened in append mode on first use (created owner-only); at the size limit it becomes
-/// D/B.1.E, older files move up to D/B.<count-1>.E and the oldest is dropped. A failed rotation stops this log for
-/// good (the handler answers CanWrite false from then on).
+/// The live file D/B.E is opened in append mode on first use as a private file (FileRule::PRIVATE: created
+/// owner-only, never through a symbolic link, never a file of another user or one others may read or write); at the
+/// size limit it becomes D/B.1.E, older files move up to D/B.<count-1>.E, the oldest is dropped, and the new live
+/// file is opened the same way. A failed rotation stops this log for good (the handler answers CanWrite false from
+/// then on).
 class FileHandler : public ThreadSafeSharedObject
 {
 public:
@@ -33,8 +35,8 @@ public:
     /// The live file's path as given.
     const ovrin_wstring& GetFilePath() const { return m_filePath; }
 
-    /// The system's error of the last failure to open, write or rotate the file ("No space left on device"), in
-    /// UTF-8; empty before any failure.
+    /// The system's error of the last failure to open, write or rotate the file ("No space left on device"), or
+    /// why the file at the name is not used ("it is a symbolic link, ..."), in UTF-8; empty before any failure.
     std::string GetLastError();
 
     /// Why a line was not written, asked right after: the file never opened; it was open and failed (a write, a

@@ -2,6 +2,7 @@
 // the file logger, its silence on standard error, and its lost lines and write failures.
 #include "DSI/DSIFileLogger.h"
 #include "DSITestSupport.h"
+#include "NoRoomToWrite.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/qel-tools/crt.h"
@@ -133,33 +134,48 @@ TEST(DSIFileLogger, WritesNothingToStandardErrorWhenTheFileCannotBeWritten)
     EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
 }
 
-// A line that the file does not take is lost and counted; once the file had been open (a full device), the first
-// lost line waits to be reported, once; a file that never opened is not reported (the connect asks for it with
-// CanWriteFile, which gives the system's error). Lines the level or the namespace filter drops are not lost.
+// A line that the file does not take is lost and counted; once the file had been open (a file with no room left),
+// the first lost line waits to be reported, once; a file that never opened is not reported (the connect asks for it
+// with CanWriteFile, which gives the system's error, or why the file at the name is not used). Lines the level or
+// the namespace filter drops are not lost.
 TEST(DSIFileLogger, CountsLostLinesAndReportsAWriteFailureOnce)
 {
     TempDir dir;
     WriteFile(dir.Path() + "file", "a file, not a folder");
     std::string file, error;
 
-    DSIFileLogger full(ovrin_wstring(L"/dev/full"), LOG_INFO, "Ovrin::DSI", 0, 2);
-    EXPECT_EQ("/dev/full", full.GetLogFile());
-    EXPECT_TRUE(full.CanWriteFile(error)) << "the device opens";
+    const std::string fullPath = dir.Path() + "full.log";
+    DSIFileLogger full(ovrin_wstring(fullPath), LOG_INFO, "Ovrin::DSI", 0, 2);
+    EXPECT_EQ(fullPath, full.GetLogFile());
+    EXPECT_TRUE(full.CanWriteFile(error)) << "the file opens";
     EXPECT_FALSE(full.TakeWriteFailure(file, error)) << "nothing failed yet";
-    full.LogDebug("Ovrin::DSI", "C", "F", "%s", "below the level");
-    full.LogInfo("Ovrin::ODBC", "C", "F", "%s", "outside the namespace");
-    EXPECT_EQ(0u, full.GetLostLineCount()) << "dropped lines are not lost";
-    full.LogInfo("Ovrin::DSI", "C", "F", "line %d", 1);
-    full.LogError("Ovrin::DSI", "C", "F", "line %d", 2);
+    {
+        NoRoomToWrite noRoom;
+        full.LogDebug("Ovrin::DSI", "C", "F", "%s", "below the level");
+        full.LogInfo("Ovrin::ODBC", "C", "F", "%s", "outside the namespace");
+        EXPECT_EQ(0u, full.GetLostLineCount()) << "dropped lines are not lost";
+        full.LogInfo("Ovrin::DSI", "C", "F", "line %d", 1);
+        full.LogError("Ovrin::DSI", "C", "F", "line %d", 2);
+    }
     EXPECT_EQ(2u, full.GetLostLineCount());
     EXPECT_TRUE(full.HasWriteFailure());
     ASSERT_TRUE(full.TakeWriteFailure(file, error));
-    EXPECT_EQ("/dev/full", file);
-    EXPECT_EQ(Ovrin::ovrin_strerror(ENOSPC), error);
-    full.LogInfo("Ovrin::DSI", "C", "F", "line %d", 3);
+    EXPECT_EQ(fullPath, file);
+    EXPECT_EQ(Ovrin::ovrin_strerror(EFBIG), error);
+    {
+        NoRoomToWrite noRoom;
+        full.LogInfo("Ovrin::DSI", "C", "F", "line %d", 3);
+    }
     EXPECT_EQ(3u, full.GetLostLineCount());
     EXPECT_FALSE(full.HasWriteFailure());
     EXPECT_FALSE(full.TakeWriteFailure(file, error)) << "reported once";
+
+    DSIFileLogger device(ovrin_wstring(L"/dev/full"), LOG_INFO, "", 0, 2);
+    EXPECT_FALSE(device.CanWriteFile(error)) << "a device is no log file";
+    EXPECT_EQ("it is not a regular file", error);
+    device.LogInfo("N", "C", "F", "%s", "lost");
+    EXPECT_EQ(1u, device.GetLostLineCount());
+    EXPECT_FALSE(device.TakeWriteFailure(file, error)) << "a file that never opened is the connect's to report";
 
     DSIFileLogger blocked(ovrin_wstring(dir.Path() + "file/logs/test.log"), LOG_INFO, "", 0, 2);
     blocked.LogInfo("N", "C", "F", "%s", "lost");

@@ -6,6 +6,7 @@
 #include "DriverSupport/DSLogger.h"
 #include "DriverSupport/DSLoggerFactory.h"
 #include "DriverSupportTestSupport.h"
+#include "NoRoomToWrite.h"
 #include "Support/SettingsTestUtilities.h"
 #include "Support/qel-tools/crt.h"
 
@@ -142,14 +143,18 @@ TEST_F(DriverLogTest, FileCount)
 }
 
 // What a connect asks of its log: level 0 asks for no file, so any folder will do; a file that cannot be opened
-// gives its path and the system's error. A file that was open and fails (a full device) is reported once, in the
-// file's name; a new file of the connection starts without a failure to report.
+// gives its path and the system's error, and a file the log must not use (a link planted at its name) gives why. A
+// file that was open and fails (no room left) is reported once, in the file's name; a new file of the connection
+// starts without a failure to report.
 TEST_F(DriverLogTest, TheFileIsCheckedAndAWriteFailureReportedOnce)
 {
     std::ofstream(m_folder.Path() + "plain") << "a file, not a folder";
     const std::string fullFolder = m_folder.Path() + "full/";
     std::filesystem::create_directories(fullFolder);
-    std::filesystem::create_symlink("/dev/full", fullFolder + "conn_7.log");
+    const std::string linkFolder = m_folder.Path() + "link/";
+    std::filesystem::create_directories(linkFolder);
+    std::ofstream(m_folder.Path() + "target") << "keep\n";
+    std::filesystem::create_symlink(m_folder.Path() + "target", linkFolder + "conn_7.log");
     std::unique_ptr<DSLogger> logger = MakeLogger({{"LogLevel", "0"}, {"LogPath", m_folder.Path() + "plain/logs"}});
     std::string file, error;
     EXPECT_TRUE(logger->CanWriteLogFile(file, error)) << "level 0 asks for no file";
@@ -160,21 +165,37 @@ TEST_F(DriverLogTest, TheFileIsCheckedAndAWriteFailureReportedOnce)
     EXPECT_EQ(Ovrin::ovrin_strerror(ENOTDIR), error);
     EXPECT_FALSE(logger->TakeWriteFailure(file, error)) << "a file that never opened is the connect's to report";
 
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", linkFolder}}));
+    EXPECT_FALSE(logger->CanWriteLogFile(file, error));
+    EXPECT_EQ(linkFolder + "conn_7.log", file);
+    EXPECT_EQ("it is a symbolic link, and a log file is never written through one", error);
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused");
+    EXPECT_EQ("keep\n", OvrinTest::ReadWholeFile(m_folder.Path() + "target")) << "nothing through the link";
+
     logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", fullFolder}}));
     EXPECT_EQ(fullFolder + "conn_7.log", logger->GetLogFile());
-    EXPECT_TRUE(logger->CanWriteLogFile(file, error)) << "the device opens";
+    EXPECT_TRUE(logger->CanWriteLogFile(file, error)) << "the file opens";
     const std::uint64_t lost = logger->GetLostLineCount();
-    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused");
-    logger->LogWarning("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused too");
+    {
+        OvrinTest::NoRoomToWrite noRoom;
+        logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused");
+        logger->LogWarning("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused too");
+    }
     EXPECT_EQ(lost + 2, logger->GetLostLineCount());
     ASSERT_TRUE(logger->TakeWriteFailure(file, error));
     EXPECT_EQ(fullFolder + "conn_7.log", file);
-    EXPECT_EQ(Ovrin::ovrin_strerror(ENOSPC), error);
-    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused again");
+    EXPECT_EQ(Ovrin::ovrin_strerror(EFBIG), error);
+    {
+        OvrinTest::NoRoomToWrite noRoom;
+        logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused again");
+    }
     EXPECT_FALSE(logger->TakeWriteFailure(file, error)) << "once";
 
     logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", fullFolder}}));
-    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused by the new file");
+    {
+        OvrinTest::NoRoomToWrite noRoom;
+        logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused by the new file");
+    }
     logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", m_folder.Path() + "fine"}}));
     EXPECT_FALSE(logger->TakeWriteFailure(file, error)) << "the failure of a file the connection left";
     EXPECT_TRUE(logger->CanWriteLogFile(file, error));

@@ -80,11 +80,13 @@ TEST_F(BinaryFileTest, WriteModesCreateOneMissingParentLevel)
     EXPECT_FALSE(OvrinTest::Exists(dir.Path("ro"))) << "read-only creates nothing";
 }
 
-TEST_F(BinaryFileTest, PermissionsFollowTheOwnerOnlyFlag)
+TEST_F(BinaryFileTest, PermissionsFollowTheRule)
 {
     const mode_t old = umask(022);
     { BinaryFile shared(dir.WPath("shared"), OPENMODE_WRITE_NEW, &log, true); }
-    { BinaryFile owner(dir.WPath("owner"), OPENMODE_WRITE_NEW, &log, true, true); }
+    {
+        BinaryFile owner(dir.WPath("owner"), OPENMODE_WRITE_NEW, &log, true, FileRule::PRIVATE);
+    }
     umask(old);
     struct stat info;
     ASSERT_EQ(0, stat(dir.Path("shared").c_str(), &info));

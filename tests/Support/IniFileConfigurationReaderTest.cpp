@@ -1,5 +1,6 @@
 // The ini file reader: line syntax (sections, comments, quotes, duplicates, merged sections, parse errors), the
-// candidate search ($ETC, the home directory, HOME unset: no user file) and the masking of secrets in its trace lines.
+// candidate search ($ETC, the home directory, HOME unset: no user file, a candidate that is no regular file) and the
+// masking of secrets in its trace lines.
 #include "Support/PlatformAbstraction/IniFileConfigurationReader.h"
 #include "FileTestUtilities.h"
 #include "SettingsTestUtilities.h"
@@ -9,15 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Ovrin::Support;
 
 namespace
 {
-/// The section's entries as "K=V|K=V", "no file", or "IniParseError <path-relative-to-dir> <line>".
-std::string Load(const OvrinTest::ScratchDirectory& in_dir, const std::string& in_name, const char* in_section,
-                 bool in_keepCase = false)
+/// The section's entries as "K=V|K=V", "no file", or "IniParseError <file name> <line>", read from the folder.
+std::string LoadFrom(const std::string& in_directory, const std::string& in_name, const char* in_section,
+                     bool in_keepCase = false)
 {
     IniFileConfigurationReader reader(in_keepCase);
     VariantMap settings;
@@ -25,7 +27,7 @@ std::string Load(const OvrinTest::ScratchDirectory& in_dir, const std::string& i
     const ovrin_wstring section = in_section ? ovrin_wstring(in_section) : ovrin_wstring();
     try
     {
-        if (!reader.LoadConfiguration(settings, ovrin_wstring(in_dir.Root()), ovrin_wstring(in_name),
+        if (!reader.LoadConfiguration(settings, ovrin_wstring(in_directory), ovrin_wstring(in_name),
                                       in_section ? &section : nullptr))
             return "no file (" + OvrinTest::DumpSettings(settings) + ")";
     }
@@ -38,6 +40,13 @@ std::string Load(const OvrinTest::ScratchDirectory& in_dir, const std::string& i
                " (" + OvrinTest::DumpSettings(settings) + ")";
     }
     return OvrinTest::DumpSettings(settings);
+}
+
+/// LoadFrom the scratch directory.
+std::string Load(const OvrinTest::ScratchDirectory& in_dir, const std::string& in_name, const char* in_section,
+                 bool in_keepCase = false)
+{
+    return LoadFrom(in_dir.Root(), in_name, in_section, in_keepCase);
 }
 
 TEST(IniFileConfigurationReader, LineSyntax)
@@ -170,6 +179,40 @@ TEST(IniFileConfigurationReader, HomeUnsetMeansNoUserFile)
     OvrinTest::WriteText(dir.Path("x.ini"), "A=1\n");
     EXPECT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"x.ini"), nullptr))
         << "a file in the specified directory needs no HOME";
+}
+
+// A candidate that is there but is no regular file would be read without end (/dev/zero) or waited on (a FIFO nobody
+// writes to): it is refused at once, unread, as a file that does not parse, and no later candidate is taken in its
+// place; a folder at the name is passed over as before, and a link to a regular file is read.
+TEST(IniFileConfigurationReader, AFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    OvrinTest::ScratchDirectory dir;
+    OvrinTest::ScopedEnv home("HOME", dir.Root());
+    ASSERT_EQ(0, mkfifo(dir.Path("fifo.ini").c_str(), 0600));
+    OvrinTest::WriteText(dir.Path(".fifo.ini"), "[Driver]\nFrom=home\n"); // the next candidate of fifo.ini
+    ASSERT_EQ(0, mkdir(dir.Path("folder.ini").c_str(), 0700));
+    OvrinTest::WriteText(dir.Path(".folder.ini"), "[Driver]\nFrom=home\n");
+    OvrinTest::WriteText(dir.Path("real.ini"), "[Driver]\nFrom=real\n");
+    ASSERT_EQ(0, symlink(dir.Path("real.ini").c_str(), dir.Path("link.ini").c_str()));
+    struct Case
+    {
+        std::string directory;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/dev", "zero", "IniParseError zero 0 (BEFORE=kept)"},             // never ends
+        {"/dev", "urandom", "IniParseError urandom 0 (BEFORE=kept)"},       // not read at all
+        {dir.Root(), "fifo.ini", "IniParseError fifo.ini 0 (BEFORE=kept)"}, // nobody writes to it
+        {dir.Root(), "folder.ini", "FROM=home"},                            // a folder: the next candidate
+        {dir.Root(), "link.ini", "FROM=real"},                              // a link to a regular file
+    };
+    for (const Case& c : cases)
+    {
+        alarm(60); // a read that waits ends the test instead of hanging it
+        EXPECT_EQ(c.expected, LoadFrom(c.directory, c.name, "Driver")) << c.directory << "/" << c.name;
+        alarm(0);
+    }
 }
 
 /// Passwords, identity-provider secrets and tokens never reach the trace in clear, also not in a quoting error.

@@ -20,20 +20,28 @@ Cases:
              nothing on the application's standard error, also with a log folder that cannot be written (which the
              connect's warning names, also in iusql); the record counting the notices past the 1,000 kept says what
              the connection's log did with them at level 0, 2 and 4 and in a log that stops taking lines (whose
-             failed write the connect reports once)
+             failed write the connect reports once); as root and as the user "nobody", a log folder that every user
+             can write holding a link, a file of another user, a file others may read and a second name at the names
+             of the logs (the driver's own log meets a link): none is written, nor what it points to, and the
+             connect's warning says why; a private folder gets an owner-only log
   attributes  statement attributes whose unsupported values ODBC lets the driver replace: 01S02, the supported
              value read back, the statement usable; a scrollable or sensitive cursor: HYC00, likewise
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
-             SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
-             driver's log of a good connect says nothing of an invalid TLS mode
+             SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; a file
+             DSN that is no regular file (/dev/zero, a FIFO nobody writes to) is refused at once, an ordinary one
+             gives its keys; the driver's log of a good connect says nothing of an invalid TLS mode; a driver whose
+             ini file is /dev/zero or such a FIFO fails to start at once
 """
 import errno
 import json
 import os
+import pwd
+import shutil
+import stat
 import sys
 import uuid
 
-from dmfixture import PRODUCT_DRIVER, run_case, service_keys
+from dmfixture import PRODUCT_DRIVER, PRODUCT_INI_VARIABLE, SYSTEM_PYTHON, connection_string, run_case, service_keys
 from driver_execute_more import DSN, check
 from driver_execute_more import pyodbc_fixture as fixture
 from odbc_ctypes import SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
@@ -41,9 +49,10 @@ from odbc_ctypes import SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def run_c(dm, script, *args, timeout=300):
-    """A script of ODBC calls (odbc_ctypes) in a fresh process; its output must end in "ok"."""
-    run = dm.python("import sys\nfrom odbc_ctypes import *\n" + script, *args, timeout=timeout, PYTHONPATH=HERE)
+def run_c(dm, script, *args, timeout=300, **env):
+    """A script of ODBC calls (odbc_ctypes) in a fresh process (with further environment variables); its output must
+    end in "ok"."""
+    run = dm.python("import sys\nfrom odbc_ctypes import *\n" + script, *args, timeout=timeout, PYTHONPATH=HERE, **env)
     print(run.output)
     check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the client's calls", run)
     return run
@@ -160,7 +169,7 @@ def case_row_counts(library, messages, service, clients):
 # message holds); each row runs through SQLDriverConnect and SQLDriverConnectW ("A" or "W" rows only one of them).
 CONNECTION_STRINGS = r"""
 import json
-DRIVER, KEYS = sys.argv[1], json.loads(sys.argv[2])
+DRIVER, KEYS, FIFO, GOOD = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3], sys.argv[4]
 MB = "x" * 1000000
 
 
@@ -193,6 +202,14 @@ CASES = [
      "unpaired UTF-16 surrogate at position %d" % (HIGH.index("\ud800") + 1)),
     ("W", "a lone low surrogate", LOW, None, "HY000",
      "unpaired UTF-16 surrogate at position %d" % (LOW.index("\udc00") + 1)),
+    # A file DSN that is no regular file is refused at once, unread; an ordinary one gives its keys. unixODBC reads a
+    # FILEDSN itself before the driver sees it (and waits on a FIFO there): FILEDSNPATH reaches the driver alone.
+    ("AW", "a file DSN that never ends", cs(ConfigsFromFileDSN="Port", FILEDSN="/dev/zero"), None, "HY000",
+     "The configuration file /dev/zero could not be read after line 0."),
+    ("AW", "a file DSN that is a FIFO nobody writes to", cs(ConfigsFromFileDSN="Port", FILEDSNPATH=FIFO), None, "HY000",
+     "The configuration file %s could not be read after line 0." % FIFO),
+    ("AW", "an ordinary file DSN gives its port", cs(Port="1", ConfigsFromFileDSN="Port", FILEDSNPATH=GOOD), None, "",
+     ""),
 ]
 odbc = Odbc()
 for sides, what, text, length, state, holds in CASES:
@@ -215,13 +232,33 @@ print("ok")
 """
 
 
+# A driver whose own ini file is no regular file does not start, at once, as with a file that does not parse.
+INI_REFUSED = """
+odbc = Odbc()
+dbc = odbc.connection()
+rc = dbc.connect(sys.argv[1])
+records = dbc.records()
+print(rc, records)
+assert rc == SQL_ERROR and records[0][:2] == ("IM004", 0), (rc, records)
+print("ok")
+"""
+
+
 def case_connection_strings(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         dm.set_driver_settings(LogLevel=6)
-        run_c(dm, CONNECTION_STRINGS, "Driver=" + os.path.abspath(library), json.dumps(service_keys(service)))
+        fifo, good = os.path.join(dm.work, "fifo.dsn"), os.path.join(dm.work, "good.dsn")
+        os.mkfifo(fifo)
+        with open(good, "w", encoding="utf-8") as f:
+            f.write("[ODBC]\nPort=%s\n" % service["ZELVANE_PORT"])
+        run_c(dm, CONNECTION_STRINGS, "Driver=" + os.path.abspath(library), json.dumps(service_keys(service)), fifo,
+              good, timeout=120)
         log = dm.driver_log()
         check("LogConnectionSettings" in log and "Invalid default SSL mode" not in log,
               "the driver's log of the connects holds no line about an invalid default TLS mode")
+        for ini in ("/dev/zero", fifo):
+            print("the driver's ini file:", ini)
+            run_c(dm, INI_REFUSED, "Driver=" + os.path.abspath(library), timeout=60, **{PRODUCT_INI_VARIABLE: ini})
 
 
 def case_php(library, messages, service, clients):
@@ -332,7 +369,10 @@ print("ok")
 # 1,003 notices of one statement under each kind of connection log; the records of the connect, of that statement
 # and of the statement after it, as JSON.
 NOTICE_LOGS = """
-import json
+import json, resource, signal
+if sys.argv[2:] == ["no room"]:  # every write that would grow a regular file fails (EFBIG), from the connect on
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (0, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
 odbc = Odbc()
 dbc = odbc.connection()
 rc = dbc.connect(sys.argv[1])
@@ -350,8 +390,8 @@ print("ok")
 """
 
 
-def notice_log_run(dm, keys):
-    run = run_c(dm, NOTICE_LOGS, "DSN=%s;%s" % (DSN, keys))
+def notice_log_run(dm, keys, *extra):
+    run = run_c(dm, NOTICE_LOGS, "DSN=%s;%s" % (DSN, keys), *extra)
     return json.loads(run.output.rstrip().splitlines()[-2])
 
 
@@ -366,15 +406,13 @@ def case_notices(library, messages, service, clients):
 
     # The record counting the notices past the 1,000 kept says what the connection's log did with them: with the
     # default level (0) and at a level below the notices' (4), that they were not logged and which LogLevel logs
-    # them; at that level, which file has them all (and it does); with a log that stops taking lines (a full device
-    # in the log file's place), that they were not written, after the connect's one record of the failed write and
-    # nothing more of it later.
+    # them; at that level, which file has them all (and it does); with a log that stops taking lines (a process
+    # whose file-size limit leaves the file no room), that they were not written, after the connect's one record of
+    # the failed write and nothing more of it later.
     head = "[Ovrin][ODBC] (%d) 3 more notices of the server came in this call than the 1000 kept"
     with fixture(library, messages, service) as dm:
         full = os.path.join(dm.work, "full")
         os.mkdir(full)
-        for number in range(4):  # the process's first connection is 0
-            os.symlink("/dev/full", os.path.join(full, "ovrinnorviazelvaneodbcdriver_connection_%d.log" % number))
         log_in = {folder: os.path.join(dm.work, folder, "ovrinnorviazelvaneodbcdriver_connection_0.log")
                   for folder in ("error", "info", "full")}
         not_logged = (", and they were not logged: the connection's LogLevel is %s; LogLevel 4 (Info) or higher "
@@ -389,7 +427,7 @@ def case_notices(library, messages, service, clients):
              "; 3 of them were not written to the connection's log %s." % log_in["full"]),
         ]
         for pins, keys, code, tail in runs:
-            result = notice_log_run(dm, keys)
+            result = notice_log_run(dm, keys, *(["no room"] if keys.startswith("LogLevel=Info") else []))
             print(pins, result)
             last = result["many"][3]
             check(result["many"][:3] == [SQL_SUCCESS_WITH_INFO, 1001, ["01000", 0, "NOTICE:  n1000"]]
@@ -398,7 +436,7 @@ def case_notices(library, messages, service, clients):
             if keys.startswith("LogLevel=Info"):
                 wanted = [SQL_SUCCESS_WITH_INFO, [
                     ["01000", 1920, "[Ovrin][ODBC] (1920) A line could not be written to the log file %s: %s. The log "
-                     "may miss lines from here on; the work goes on." % (log_in["full"], os.strerror(errno.ENOSPC))]]]
+                     "may miss lines from here on; the work goes on." % (log_in["full"], os.strerror(errno.EFBIG))]]]
             else:
                 wanted = [SQL_SUCCESS, []]
             check(result["connect"] == wanted, "%s: the connect %s" % (pins, result["connect"]))
@@ -424,6 +462,141 @@ def case_notices(library, messages, service, clients):
         check(run.returncode == 0 and "(110005) The connection's log file %s cannot be opened: %s." % (
             os.path.join(blocked, "logs", "ovrinnorviazelvaneodbcdriver_connection_0.log"), os.strerror(errno.ENOTDIR))
               in run.output, "iusql prints the connect's warning", run)
+
+    # Log files another user aimed: as root (CI's user) and as the ordinary user "nobody".
+    with fixture(library, messages, service) as dm:
+        os.chmod(dm.work, 0o755)
+        nobody = pwd.getpwnam("nobody").pw_uid
+        if os.geteuid() == 0:
+            log_files_as(dm, library, messages, service, 0, nobody)
+            log_files_as(dm, library, messages, service, nobody, 0)
+        else:
+            print("not root: the log files are tried as this user alone, with \"nobody\" as the other user")
+            log_files_as(dm, library, messages, service, os.geteuid(), nobody)
+
+
+# Connects one after another, each with its own log keys, running a statement whose literal a log at level 4
+# records; the return code and 01000 texts of each connect, as JSON.
+LOG_FILES = """
+import json
+odbc = Odbc()
+result = []
+for text in json.loads(sys.argv[1]):
+    dbc = odbc.connection()
+    rc = dbc.connect(text)
+    records = dbc.records()
+    stmt = dbc.statement()
+    stmt.check(stmt.exec_direct("select 'zv-logged-literal'"), "select")
+    assert stmt.rows() == [["zv-logged-literal"]]
+    stmt.close()
+    dbc.close()
+    result.append([rc, [r[2] for r in records if r[0] == "01000"]])
+print(json.dumps(result))
+print("ok")
+"""
+
+CONNECTION_LOG = "ovrinnorviazelvaneodbcdriver_connection_%d.log"
+LOG_REFUSED = ("[Ovrin][Norvia Zelvane] (110005) The connection's log file %s cannot be opened: %s. The connection "
+               "goes on, and its log lines are lost while the file cannot be written.")
+MODE_REFUSED = ("its mode %s lets other users read or write it, and a log file is readable and writable by its owner "
+                "alone")
+
+
+def file_state(path):
+    """What a name shows: its kind and mode, its owner and, for a regular file, its text."""
+    info = os.lstat(path)
+    text = ""
+    if stat.S_ISREG(info.st_mode):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    return (info.st_mode, info.st_uid, text)
+
+
+def log_files_as(dm, library, messages, service, user, other):
+    """The connections of one process that runs as user (a uid; for an ordinary user, a child dropped to it from
+    root) log into a folder that every user can write, which the other user made, holding at the names of its
+    connections' logs a link to the user's private file, a file of the other user anyone may write, the user's own
+    file others may read, and a second name of the user's private file; the driver's own log ([Driver] LogPath, a
+    folder alike) meets a link to another private file. The last connection logs into a private folder. Each planted
+    file is refused with the connect's warning naming why; nothing planted, nor what it points to, changes or receives
+    a line; the private folder gets its log, readable by its owner alone."""
+    root = os.path.join(dm.work, "as-%d" % user)
+    os.mkdir(root)
+    os.chmod(root, 0o755)
+    # Only root makes a file of another user; an ordinary user running the test has its own file of mode 0666 there.
+    owners = os.geteuid() == 0
+
+    def own(path, owner):
+        if owners:
+            os.chown(path, owner, owner)
+
+    def private(path, text="precious\n", mode=0o600, owner=user):
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        os.chmod(path, mode)
+        own(path, owner)
+
+    shared, driver_wide = os.path.join(root, "shared"), os.path.join(root, "driver-wide")
+    for folder in (shared, driver_wide):
+        os.mkdir(folder)
+        os.chmod(folder, 0o777)
+        own(folder, other)
+    private_folder = os.path.join(root, "private")
+    os.mkdir(private_folder, 0o700)
+    own(private_folder, user)
+    victims = [os.path.join(root, name) for name in ("victim", "victim-linked", "victim-of-driver-log")]
+    for victim in victims:
+        private(victim)
+    logs = [os.path.join(shared, CONNECTION_LOG % n) for n in range(4)]
+    os.symlink(victims[0], logs[0])
+    private(logs[1], "theirs\n", 0o666, other)
+    private(logs[2], "mine, readable\n", 0o644)
+    os.link(victims[1], logs[3])
+    os.symlink(victims[2], os.path.join(driver_wide, "ovrinnorviazelvaneodbcdriver.log"))
+    planted = victims + logs[1:3]
+    before = {path: file_state(path) for path in planted}
+
+    # A child running as an ordinary user may not reach the build tree: it gets its own copies.
+    keys = dict(LogLevel=4, LogPath=shared)
+    python_path = HERE
+    if user != os.geteuid():
+        copies = os.path.join(root, "driver")
+        os.mkdir(copies)
+        shutil.copy(library, copies)
+        shutil.copy(os.path.join(HERE, "odbc_ctypes.py"), copies)
+        shutil.copytree(messages, os.path.join(copies, "messages"))
+        library = os.path.join(copies, os.path.basename(library))
+        python_path = copies
+        dm.set_driver_settings(ERRORMESSAGESPATH=os.path.join(copies, "messages"))
+    dm.set_driver_settings(LogLevel=4, LogPath=driver_wide)
+    texts = [connection_string("Driver=" + os.path.abspath(library), service_keys(service, **keys))] * 4
+    texts.append(connection_string("Driver=" + os.path.abspath(library),
+                                   service_keys(service, LogLevel=4, LogPath=private_folder)))
+    argv = [SYSTEM_PYTHON, "-c", "import sys\nfrom odbc_ctypes import *\n" + LOG_FILES, json.dumps(texts)]
+    if user != os.geteuid():
+        argv = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups"] + argv
+    run = dm.run(argv, PYTHONPATH=python_path, timeout=300)
+    dm.set_driver_settings(LogLevel="0", LogPath=dm.log_dir, ERRORMESSAGESPATH=os.path.abspath(messages))
+    print("as user %d:" % user, run.output)
+    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the connects as user %d" % user, run)
+    result = json.loads(run.output.rstrip().splitlines()[-2])
+
+    reasons = ["it is a symbolic link, and a log file is never written through one",
+               "it belongs to user id %d, not to the process's user id %d" % (other, user) if owners
+               else MODE_REFUSED % "0666",
+               MODE_REFUSED % "0644",
+               "it has 2 names (hard links), and a log file is written only under a name of its own"]
+    wanted = [[SQL_SUCCESS_WITH_INFO, [LOG_REFUSED % (log, reason)]] for log, reason in zip(logs, reasons)]
+    wanted.append([SQL_SUCCESS, []])
+    for got, want, pins in zip(result, wanted, ["a link", "a file of another user", "a file others may read",
+                                                 "a second name", "a private folder"]):
+        check(got == want, "as user %d, %s: %s" % (user, pins, got))
+    for path, state in before.items():
+        check(file_state(path) == state, "as user %d, %s is as it was: %s" % (user, path, file_state(path)))
+    log = file_state(os.path.join(private_folder, CONNECTION_LOG % 4))
+    check(stat.S_IMODE(log[0]) == 0o600 and log[1] == user and "zv-logged-literal" in log[2],
+          "as user %d, the private folder's log is the user's own, 0600, with the statement: %o %d" %
+          (user, log[0], log[1]))
 
 
 def case_attributes(library, messages, service, clients):

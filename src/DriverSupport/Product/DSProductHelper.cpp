@@ -164,7 +164,8 @@ bool DSProductHelper::IsReadableFile(const ovrin_wstring& in_path)
 {
     try
     {
-        BinaryFile file(in_path, OPENMODE_READONLY, nullptr, false);
+        // A FIFO at the name is refused at once, not waited on.
+        BinaryFile file(in_path, OPENMODE_READONLY, nullptr, false, FileRule::REGULAR);
         return file.IsOpen();
     }
     catch (const ErrorException&)

@@ -76,7 +76,7 @@ public:
     static void OverrideIniFileLocation(const Support::ovrin_wstring& in_envVarSuffix,
                                         const Support::ovrin_wstring& in_configFileSuffix);
 
-    /// Whether the file exists and opens for reading (a folder does not).
+    /// Whether the file exists, is a regular file and opens for reading (a folder, a FIFO or a device does not).
     static bool IsReadableFile(const Support::ovrin_wstring& in_path);
 
     /// The folder of the file that the variable GetUnixEnvBranding(<configuration suffix>) names (up to its last

@@ -11,6 +11,7 @@
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
 #include "Support/PlatformAbstraction/Internal/FileOpenFlags.h"
+#include "Support/StringUtilities.h"
 #include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
@@ -87,6 +88,89 @@ ProductException Failure(const ovrin_wstring& in_key, const std::vector<std::str
     return ProductException(builder.Build());
 }
 
+/// The open call of a mode under a rule: its flags and the permissions of a new file; whether the file is emptied
+/// only once it has been checked (a private file is never truncated before it is known to be the caller's own).
+struct OpenRequest
+{
+    int flags;
+    mode_t permissions;
+    bool emptyAfterCheck;
+};
+
+OpenRequest RequestOf(int in_modeFlags, FileOpenMode in_mode, FileRule in_rule)
+{
+    OpenRequest request{in_modeFlags | O_CLOEXEC, 0666, false};
+    // Swap files hold cached results: owner-only whatever the caller asked.
+    if (FileRule::PRIVATE == in_rule || OPENMODE_SWAP == in_mode)
+        request.permissions = 0600;
+    // A FIFO is not waited on (for a writer, or for a reader) before it can be refused.
+    if (FileRule::ANY != in_rule)
+        request.flags |= O_NONBLOCK;
+    if (FileRule::PRIVATE == in_rule)
+    {
+        request.flags |= O_NOFOLLOW;
+        request.emptyAfterCheck = 0 != (request.flags & O_TRUNC);
+        request.flags &= ~O_TRUNC;
+    }
+    return request;
+}
+
+const char* const NOT_REGULAR = "it is not a regular file";
+
+/// Why the rule refuses what is at the name when the open failed (a symbolic link a private file is never opened
+/// through, a FIFO without a reader); empty when the failure is no refusal (a missing file, a denied access).
+std::string RefusalOfName(const std::string& in_name, FileRule in_rule)
+{
+    if (FileRule::ANY == in_rule)
+        return std::string();
+    struct stat info;
+    const int found = FileRule::PRIVATE == in_rule ? lstat(in_name.c_str(), &info) : stat(in_name.c_str(), &info);
+    if (0 != found)
+        return std::string();
+    if (S_ISLNK(info.st_mode))
+        return "it is a symbolic link, and a log file is never written through one";
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return NOT_REGULAR;
+    return std::string();
+}
+
+/// Why the rule refuses the opened file; empty when it may be used.
+std::string RefusalOfFile(const struct stat& in_info, FileRule in_rule)
+{
+    if (FileRule::ANY == in_rule)
+        return std::string();
+    if (!S_ISREG(in_info.st_mode))
+        return NOT_REGULAR;
+    if (FileRule::REGULAR == in_rule)
+        return std::string();
+    if (1 != in_info.st_nlink)
+    {
+        return FormatString("it has %lu names (hard links), and a log file is written only under a name of its own",
+                            static_cast<unsigned long>(in_info.st_nlink));
+    }
+    const uid_t user = geteuid();
+    if (user != in_info.st_uid)
+    {
+        return FormatString("it belongs to user id %lu, not to the process's user id %lu",
+                            static_cast<unsigned long>(in_info.st_uid), static_cast<unsigned long>(user));
+    }
+    constexpr mode_t OTHERS_READ_WRITE = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    if (0 != (in_info.st_mode & OTHERS_READ_WRITE))
+    {
+        return FormatString("its mode %04o lets other users read or write it, and a log file is readable and "
+                            "writable by its owner alone",
+                            static_cast<unsigned>(in_info.st_mode & 07777));
+    }
+    return std::string();
+}
+
+/// The refusal of the file at the name, traced with its reason.
+ProductException Refused(const ovrin_wstring& in_name, const std::string& in_reason)
+{
+    OVRIN_TRACE(1, "Refused \"%s\": %s", in_name.GetAsUTF8().c_str(), in_reason.c_str());
+    return Failure(Msg::Support::FileRefused, {in_reason}, &in_name, 0);
+}
+
 /// Unlinks the name; a failure is recorded and otherwise ignored.
 void DeleteName(const ovrin_wstring& in_name, ILogger* in_log)
 {
@@ -138,7 +222,7 @@ Internal::FileOpenFlags Internal::GetFileOpenFlags(FileOpenMode in_mode)
 }
 
 BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, ILogger* in_log,
-                       bool in_throwOnOpenFailure, bool in_ownerOnly)
+                       bool in_throwOnOpenFailure, FileRule in_rule)
     : m_isOpenedForWrite(Internal::GetFileOpenFlags(in_mode).forWrite), m_fileName(in_filename), m_file(nullptr),
       m_log(in_log), m_errorMode(ERRORMODE_RETURN_VALUES), m_shouldDeleteOnClose(OPENMODE_SWAP == in_mode),
       m_suppressRoutineLogging(false)
@@ -157,15 +241,14 @@ BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, I
         char modeString[4];
         FileUtils::GetModeString(in_mode, modeString);
         const std::string name = PlatformName(m_fileName);
-        // Swap files hold cached results: owner-only whatever the caller asked.
-        const mode_t permissions = (in_ownerOnly || OPENMODE_SWAP == in_mode) ? 0600 : 0666;
-        const int fd = open(name.c_str(), mode.flags | O_CLOEXEC, permissions);
-        FILE* stream = fd >= 0 ? fdopen(fd, modeString) : nullptr;
-        if (!stream)
+        const OpenRequest request = RequestOf(mode.flags, in_mode, in_rule);
+        const int fd = open(name.c_str(), request.flags, request.permissions);
+        if (fd < 0)
         {
             const int error = errno;
-            if (fd >= 0)
-                close(fd);
+            const std::string refusal = RefusalOfName(name, in_rule);
+            if (!refusal.empty())
+                OVRIN_THROW(Refused(m_fileName, refusal));
             const std::string text = ovrin_strerror(error);
             if (in_throwOnOpenFailure)
                 OVRIN_THROW(Failure(Msg::Support::CannotOpenFile, {text}, &m_fileName, 0));
@@ -174,7 +257,7 @@ BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, I
                 RecordOpenFailure(nullptr);
             return;
         }
-        m_file = stream;
+        bool refused = false;
         try
         {
             struct stat info;
@@ -187,15 +270,34 @@ BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, I
             }
             if (S_ISDIR(info.st_mode))
                 OVRIN_THROW(Failure(Msg::Support::CannotOpenFileIsDir, {}, &m_fileName, 0));
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
+            const std::string refusal = RefusalOfFile(info, in_rule);
+            if (!refusal.empty())
+            {
+                refused = true;
+                OVRIN_THROW(Refused(m_fileName, refusal));
+            }
+            // Opened without waiting only to be checked: the checked file is read and written as any other.
+            if (FileRule::ANY != in_rule)
+                fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            if (request.emptyAfterCheck && 0 != ftruncate(fd, 0))
+            {
+                const std::string text = ovrin_strerror(errno);
+                OVRIN_THROW(Failure(Msg::Support::CannotOpenFile, {"ftruncate() failed: " + text}, &m_fileName, 0));
+            }
+            m_file = fdopen(fd, modeString);
+            if (!m_file)
+                OVRIN_THROW(Failure(Msg::Support::CannotOpenFile, {ovrin_strerror(errno)}, &m_fileName, 0));
             if (m_shouldDeleteOnClose)
                 DeleteName(m_fileName, m_log);
         }
         catch (...)
         {
-            fclose(m_file);
+            if (m_file)
+                fclose(m_file);
+            else
+                close(fd);
             m_file = nullptr;
-            if (in_throwOnOpenFailure)
+            if (in_throwOnOpenFailure || refused)
                 throw;
             const std::string message = ErrorException::GetCurrentExceptionMessage().GetAsUTF8();
             ERROR_RECORD(m_log, "BinaryFile", "Failed to open file \"%s\": %s", name.c_str(), message.c_str());

@@ -19,11 +19,12 @@ class BinaryFile : public IFile
 {
 public:
     /// An empty name throws ProductException "InvalidFileName". Open failures throw "CannotOpenFile" or
-    /// "CannotOpenFileIsDir" when in_throwOnOpenFailure is set, else leave a closed object and an error record.
-    /// in_ownerOnly creates new files 0600 instead of 0666 (before the umask). Write modes create the missing
-    /// parent directory (one level).
+    /// "CannotOpenFileIsDir" when in_throwOnOpenFailure is set, else leave a closed object and an error record. A
+    /// file that in_rule refuses throws "FileRefused" (the name, then why) whatever in_throwOnOpenFailure says: it is
+    /// there and must not be used, which no caller may take for a missing file. Write modes create the missing
+    /// parent directory (one level). ReOpen applies no rule.
     BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, ILogger* in_log, bool in_throwOnOpenFailure,
-               bool in_ownerOnly = false);
+               FileRule in_rule = FileRule::ANY);
     ~BinaryFile() override;
 
     bool IsOpen() override { return nullptr != m_file; }

@@ -24,6 +24,17 @@ enum FileOpenMode : int
     OPENMODE_SWAP = 7           // "w+b"; a new private file whose name is removed at once; cannot be reopened
 };
 
+/// What the file at a name must be before it is used, whatever the open mode; checked on the opened descriptor, so
+/// that nothing can be swapped in between the check and the use. A file a rule refuses is neither read nor written.
+enum class FileRule : int
+{
+    ANY,     // anything but a folder; a new file 0666 before the umask
+    PRIVATE, // a log file: a new file 0600; never through a symbolic link at the name; an existing file only when it
+             // is a regular file of one name, owned by the process's user, that no other user may read or write
+             // (emptied only after that check); a FIFO is refused, never waited on
+    REGULAR  // a configuration file: a regular file only (a FIFO or a device is refused, never waited on or read)
+};
+
 /// Byte spans of reads and writes.
 struct ByteSpan
 {

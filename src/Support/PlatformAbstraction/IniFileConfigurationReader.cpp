@@ -120,13 +120,20 @@ AutoPtr<TextFile> IniFileConfigurationReader::OpenIniFile(const ovrin_wstring& i
             continue;
         try
         {
-            AutoPtr<TextFile> file(new TextFile(ovrin_wstring(path), OPENMODE_READONLY, nullptr, false, false));
+            AutoPtr<TextFile> file(
+                new TextFile(ovrin_wstring(path), OPENMODE_READONLY, nullptr, false, FileRule::REGULAR));
             if (file->IsOpen())
                 return file;
         }
-        catch (const ProductException&)
+        catch (const ProductException& e)
         {
             OVRIN_ERROR_TRACE();
+            // A FIFO or a device would be read without end or waited on: refused as a file that does not parse.
+            if (e.GetLocalizableDiagnostic().GetMessageKey() == Msg::Support::FileRefused.Key())
+            {
+                OVRIN_THROW(ProductException(
+                    QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, Msg::Support::IniParseError, ovrin_wstring(path), "0")));
+            }
         }
     }
     return AutoPtr<TextFile>();

@@ -24,7 +24,8 @@ public:
     /// Replaces the map's content with the entries of the section (null: the entries before any header) and
     /// returns true; returns false and leaves the map alone when no candidate file opens. A line that does not
     /// parse throws ProductException "IniParseError" (path, number of lines read before it) and leaves the map
-    /// alone; an unset HOME throws std::runtime_error when the search reaches the home directory.
+    /// alone, and so does a candidate that is not a regular file (a FIFO, a device: line 0, at once, unread); an unset
+    /// HOME throws std::runtime_error when the search reaches the home directory.
     bool LoadConfiguration(VariantMap& io_settings, const ovrin_wstring& in_directory, const ovrin_wstring& in_fileName,
                            const ovrin_wstring* in_section);
 
@@ -33,7 +34,9 @@ public:
                            const ovrin_wstring* in_sectionFilter);
 
     /// The first candidate that opens for reading: in the directory ("" is "./", "$HOME" the home directory,
-    /// "$ETC" is "/etc"), then the hidden file ".<name>" in $HOME, then /etc; null when none opens.
+    /// "$ETC" is "/etc"), then the hidden file ".<name>" in $HOME, then /etc; null when none opens. A candidate
+    /// that is there but is no regular file ends the search with "IniParseError" (its path, line 0): it is never
+    /// waited on or read, and the next candidate is not taken in its place.
     AutoPtr<TextFile> OpenIniFile(const ovrin_wstring& in_directory, const ovrin_wstring& in_fileName);
 
 private:

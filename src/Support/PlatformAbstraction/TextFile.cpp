@@ -51,8 +51,8 @@ std::string EscapeForPrintF(std::string in_text)
 using namespace TextFileDetail;
 
 TextFile::TextFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, ILogger* in_log, bool in_throwOnOpenFailure,
-                   bool in_ownerOnly)
-    : m_file(in_filename, in_mode, in_log, in_throwOnOpenFailure, in_ownerOnly), m_isLocked(false)
+                   FileRule in_rule)
+    : m_file(in_filename, in_mode, in_log, in_throwOnOpenFailure, in_rule), m_isLocked(false)
 {
 }
 

@@ -16,7 +16,7 @@ class TextFile : public IFile
 public:
     /// Opens as BinaryFile does with the same arguments.
     TextFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, ILogger* in_log, bool in_throwOnOpenFailure,
-             bool in_ownerOnly = false);
+             FileRule in_rule = FileRule::ANY);
     ~TextFile() override;
 
     bool IsOpen() override { return m_file.IsOpen(); }

@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::map<int, ovrin_wstring> names{{2, ovrin_wstring(L"Named")}};
     try
     {
-        AutoPtr<IFile> file(new BinaryFile(ovrin_wstring("/proc/self/fd/" + std::to_string(fd)), OPENMODE_READONLY,
-                                           nullptr, true, false));
+        AutoPtr<IFile> file(
+            new BinaryFile(ovrin_wstring("/proc/self/fd/" + std::to_string(fd)), OPENMODE_READONLY, nullptr, true));
         DSI::ParserContext context(std::move(file), ovrin_wstring(L"\"fuzz\""), &names, true);
         PausingSink sink(data[0] % 8);
         int rounds = 0;

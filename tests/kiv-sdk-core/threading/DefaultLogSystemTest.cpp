@@ -1,5 +1,5 @@
-// The default log system's writer thread: batches of 100 lines, flushes, stopping, the hourly file name and the
-// owner-only file mode.
+// The default log system's writer thread: batches of 100 lines, flushes, stopping, the hourly file name, the
+// owner-only file mode and the files it never writes (a planted link, a file of another user or others may read).
 #include "cloud/TestSupport.h"
 
 #include "kiv-sdk-core/utils/DateTime.h"
@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -154,6 +155,65 @@ TEST(KivDefaultLogSystem, TheFileIsNamedAfterTheUtcHourAndIsOwnerOnly)
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// What another user who can write the log folder may leave at the hour's file name: a link to a file of the log's
+// user, a file of another user (as root: nobody's), the user's own file that others may read, a second name of a
+// private file. None is written, and neither it nor what it points to changes.
+TEST(KivDefaultLogSystem, AFileAnotherUserPlantedIsNeverWritten)
+{
+    enum Planted
+    {
+        LINK,
+        OTHER_OWNER,
+        OTHERS_READABLE,
+        SECOND_NAME
+    };
+    const struct
+    {
+        const char* pins;
+        Planted planted;
+    } cases[] = {
+        {"a symbolic link to another file", LINK},
+        {"a file of another user", OTHER_OWNER},
+        {"the user's own file that others may read", OTHERS_READABLE},
+        {"a second name of a private file", SECOND_NAME},
+    };
+    for (const auto& c : cases)
+    {
+        LogFiles files;
+        const std::string live = fileOfHour(files.prefix, DateTime::Now());
+        const std::string target = (files.directory.Path() / "target").string();
+        std::ofstream(target) << "keep\n";
+        ::chmod(target.c_str(), 0600);
+        switch (c.planted)
+        {
+        case LINK:
+            ASSERT_EQ(::symlink(target.c_str(), live.c_str()), 0);
+            break;
+        case OTHER_OWNER:
+            std::ofstream(live) << "keep\n";
+            ::chmod(live.c_str(), 0666);
+            if (::geteuid() == 0)
+            {
+                ASSERT_EQ(::chown(live.c_str(), 65534, 65534), 0);
+            }
+            break;
+        case OTHERS_READABLE:
+            std::ofstream(live) << "keep\n";
+            ::chmod(live.c_str(), 0644);
+            break;
+        case SECOND_NAME:
+            ASSERT_EQ(::link(target.c_str(), live.c_str()), 0);
+            break;
+        }
+        {
+            DefaultLogSystem logSystem(LogLevel::Trace, files.prefix);
+            logSystem.Log(LogLevel::Info, "T", "a line with request details");
+        }
+        EXPECT_EQ(readLines(target), std::vector<std::string>{"keep"}) << c.pins;
+        EXPECT_EQ(readLines(live), std::vector<std::string>{"keep"}) << c.pins;
+    }
 }
 
 TEST(KivDefaultLogSystem, AnUnopenableFileMakesWritesDoNothing)

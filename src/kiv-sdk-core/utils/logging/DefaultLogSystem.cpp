@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kiv
@@ -22,16 +23,28 @@ constexpr size_t kBatchSignal = 100;       // queued lines that wake the writer
 constexpr size_t kOversizedCapacity = 201; // a vector that grew this far is replaced by a fresh one
 constexpr auto kStopWait = std::chrono::milliseconds(500);
 
-// One hour's log file, appended to. Trace lines carry request and response details, so a new file is created
-// owner-only whatever the process's umask; an existing file keeps its mode.
+// One hour's log file, appended to. Trace lines carry request and response details, so the file must be the
+// process's own: a new one is created owner-only whatever the umask; the name is never followed as a symbolic link;
+// an existing file is used only when it is a regular file of one name, owned by the process's user, that no other
+// user may read or write (checked on the opened descriptor). Anything else is not written at all. A FIFO at the
+// name is refused at once, never waited on.
 class LogFile
 {
 public:
     explicit LogFile(const std::string& path)
     {
-        int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0)
             return;
+        struct stat info = {};
+        constexpr mode_t kOthersReadWrite = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != ::geteuid() ||
+            (info.st_mode & kOthersReadWrite) != 0)
+        {
+            ::close(fd);
+            return;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         m_file = ::fdopen(fd, "a");
         if (m_file == nullptr)
             ::close(fd);

@@ -1,5 +1,6 @@
 // The SDK's default log system: lines are queued by the logging threads and written in batches by one writer thread
-// into an hourly file named prefix + UTC "%Y-%m-%d-%H" + ".log", created owner-only (0600).
+// into an hourly file named prefix + UTC "%Y-%m-%d-%H" + ".log", created owner-only (0600); never through a symbolic
+// link, and never a file of another user or one that other users may read or write.
 #pragma once
 
 #include "kiv-sdk-core/utils/logging/FormattedLogSystem.h"
@@ -20,7 +21,7 @@ class DefaultLogSystem : public FormattedLogSystem
 {
 public:
     /// Opens the first file at once (appending; the prefix decides the directory) and starts the writer thread.
-    /// A file that cannot be opened makes every write do nothing.
+    /// A file that cannot be opened, or is not the process's own private file, makes every write do nothing.
     DefaultLogSystem(LogLevel logLevel, const std::string& filenamePrefix);
     /// Stops like Stop, waits up to 500 ms for the writer thread to write what is queued and end, then joins it.
     ~DefaultLogSystem() override;
