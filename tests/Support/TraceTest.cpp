@@ -168,6 +168,60 @@ TEST_F(TraceDeathTest, BadConfigurationsEndTheProcess)
                  "\"/nonexistent-dir/trace.log\", aborting");
 }
 
+// A trace file is written only when it is the process user's own private regular file: a name another user planted
+// (a link to another file, a second name of one, a file others may read, one of another owner, a FIFO) ends the
+// process with the reason before a byte of the trace reaches it.
+TEST_F(TraceDeathTest, APlantedTraceFileIsNeverWritten)
+{
+    const std::string dir = OvrinTest::TemporaryDirectories::Make("ovrin-trace-planted");
+    ASSERT_FALSE(dir.empty());
+    const std::string target = dir + "/target";
+    {
+        std::ofstream(target) << "keep";
+    }
+    ASSERT_EQ(0, chmod(target.c_str(), 0600));
+    struct Case
+    {
+        const char* name;    // the trace file's name in the folder
+        const char* message; // what the process says as it ends
+    };
+    const Case cases[] = {
+        {"link.log", "Failed to ovrin_fopen with errno=40\\(ELOOP\\)"}, // a final symbolic link to another file
+        {"second.log", "errno=31\\(EMLINK\\)"},                         // a second name (hard link) of another file
+        {"shared.log", "errno=13\\(EACCES\\)"},                         // an own file others may read and write
+        {"fifo.log", "errno=(6\\(ENXIO\\)|22\\(EINVAL\\))"},            // a FIFO: never waited on
+        {"foreign.log", "errno=1\\(EPERM\\)"},                          // a file of another user (checked as root)
+    };
+    ASSERT_EQ(0, symlink(target.c_str(), (dir + "/link.log").c_str()));
+    ASSERT_EQ(0, link(target.c_str(), (dir + "/second.log").c_str()));
+    {
+        std::ofstream(dir + "/shared.log") << "keep";
+    }
+    ASSERT_EQ(0, chmod((dir + "/shared.log").c_str(), 0666));
+    ASSERT_EQ(0, mkfifo((dir + "/fifo.log").c_str(), 0600));
+    {
+        std::ofstream(dir + "/foreign.log") << "keep";
+    }
+    ASSERT_EQ(0, chmod((dir + "/foreign.log").c_str(), 0600));
+    const bool asRoot = 0 == geteuid();
+    if (asRoot)
+    {
+        ASSERT_EQ(0, chown((dir + "/foreign.log").c_str(), 65534, 65534));
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!asRoot && std::string(c.name) == "foreign.log")
+            continue; // an ordinary user cannot give a file away; the row runs as root
+        const std::string value = "2:" + dir + "/" + c.name;
+        EXPECT_DEATH(Configure(value.c_str()),
+                     std::string("OpenTraceFile: .*") + c.message + ".* to tracefile \"" + dir + "/" + c.name);
+    }
+    EXPECT_EQ("keep", ReadTraceFile(target));
+    EXPECT_EQ("keep", ReadTraceFile(dir + "/shared.log"));
+    EXPECT_EQ("keep", ReadTraceFile(dir + "/foreign.log"));
+}
+
 TEST_F(TraceDeathTest, HexDumpRows)
 {
     EXPECT_EXIT(

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -267,12 +268,42 @@ bool EndsWithLogCaseInsensitive(const char* in_name)
     return length >= 4 && 0 == strcasecmp(in_name + length - 4, ".log");
 }
 
-/// Opens the trace file for appending, close-on-exec; a new file is readable by its owner only.
+/// Why the opened file may not take the trace (null when it may): the trace holds what the process does, so it goes
+/// only into a regular file of one name that belongs to the process's user and that no other user may read or write.
+const char* RefusalOfTraceFile(int in_fd)
+{
+    struct stat info;
+    if (0 != fstat(in_fd, &info))
+        return "check a trace file";
+    if (!S_ISREG(info.st_mode))
+        errno = EINVAL;
+    else if (1 != info.st_nlink)
+        errno = EMLINK;
+    else if (info.st_uid != geteuid())
+        errno = EPERM;
+    else if (0 != (info.st_mode & (S_IRWXG | S_IRWXO)))
+        errno = EACCES;
+    else
+        return nullptr;
+    return "trace into a file that is not a regular file of one name, owned by the process's user and private to it";
+}
+
+/// Opens the trace file for appending, close-on-exec, never through a final symbolic link (ELOOP) and never waiting
+/// on a special file; a new file is readable by its owner only, an existing one must be the process user's private
+/// regular file. Any refusal ends the process as a failed open does, naming the reason.
 FILE* OpenTraceFile(const char* in_name)
 {
-    const int fd = open(in_name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = open(in_name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         ovrin_trace_abort("OpenTraceFile", "ovrin_fopen", in_name);
+    if (const char* refusal = RefusalOfTraceFile(fd))
+    {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        ovrin_trace_abort("OpenTraceFile", refusal, in_name);
+    }
+    (void)fcntl(fd, F_SETFL, O_APPEND);
     FILE* file = fdopen(fd, "a");
     if (!file)
     {
