@@ -146,7 +146,7 @@ CURSOR_MODES = [mode for mode in FETCH_MODES if "UseDeclareFetch" in mode[1]]
 HELD_COMMANDS = ["begin", "COMMIT;", "start transaction isolation level repeatable read", "COMMIT;",
                  "begin", "ROLLBACK;", "start transaction", "ROLLBACK;",
                  "begin", "ROLLBACK;", "begin", "COMMIT;", "begin", "COMMIT;", "begin", "ROLLBACK;",
-                 "BEGIN;", "begin", "COMMIT;",
+                 "BEGIN;", "begin", "COMMIT;", "begin", "COMMIT;", "begin", "COMMIT;",
                  "BEGIN;", "ROLLBACK;", "begin", "ROLLBACK;", "begin", "ROLLBACK;", "BEGIN;", "ROLLBACK;", "begin"]
 
 

@@ -324,7 +324,8 @@ setup.execute("drop table %s" % table)
 
 
 # The application's own transactions in autocommit mode, ended by pyodbc's commit() and rollback() (SQLEndTran on the
-# connection), and a reset of the connection (SQL_ATTR_RESET_CONNECTION, 116) with a transaction open, each seen from
+# connection), a reset of the connection (SQL_ATTR_RESET_CONNECTION, 116) with a transaction open and the switch of
+# autocommit off and on again with the application's BEGIN open, each seen from
 # another session: the rows stored, the first session's state and transaction on the server. pyodbc keeps its own
 # autocommit flag, so after the reset it still believes in manual commit while the driver, as a new connection, commits
 # every statement.
@@ -387,6 +388,13 @@ c.execute("insert into %s values (7)" % table)
 c.set_attr(116, 1)
 print("RESET BEGIN", seen(7), view(c))
 c.close()
+c = pyodbc.connect(text, autocommit=True)
+c.execute("begin")
+c.execute("insert into %s values (8)" % table)
+c.autocommit = False
+c.autocommit = True  # the switch to autocommit commits the application's own transaction
+print("SWITCHED", seen(8))
+c.close()
 other.execute("drop table %s" % table)
 """
 PYODBC_APPLICATION_WANTED = [
@@ -396,7 +404,7 @@ PYODBC_APPLICATION_WANTED = [
     "FAILED 22012", "NEXT 4",
     "RESET BEFORE idle in transaction ['serializable', 'off', '%XID%']",
     "RESET AFTER idle ['read committed', 'off', 'none'] 0", "RESET NEXT idle 1", "RESET CLOSE 0 1",
-    "RESET BEGIN 0 ['read committed', 'off', 'none']",
+    "RESET BEGIN 0 ['read committed', 'off', 'none']", "SWITCHED 1",
 ]
 
 

@@ -10,6 +10,7 @@
 #include "ODBC/Attributes/Attributes.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Connection/ConnectionAttributes.h"
+#include "ODBC/Connection/ConnectionTransactionManager.h"
 #include "ODBC/Connection/InfoTypes.h"
 #include "ODBC/Connection/ODBCFunctionsHelper.h"
 #include "ODBC/Descriptor/ExplicitAppDescriptor.h"
@@ -365,6 +366,23 @@ void ConnectionState::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in
         const DSI::DSIConnPropertyValue attrData = connectionAttr->GetAttribute(SQL_ATTR_AUTOCOMMIT);
         OVRIN_ASSERT(attrData);
         in_connection.SetAutocommitEnabled(SQL_AUTOCOMMIT_ON == attrData->GetUInt32Value());
+    }
+}
+
+void ConnectionState::CommitBeforeAutocommit(Connection& in_connection, SQLINTEGER in_attribute, void* in_value)
+{
+    if (SQL_ATTR_AUTOCOMMIT != in_attribute ||
+        SQL_AUTOCOMMIT_ON != static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(in_value)) ||
+        in_connection.GetTransactionManager().GetAutoCommitEnabled())
+        return;
+    try
+    {
+        in_connection.CommitAllTransactions(false);
+    }
+    catch (...)
+    {
+        in_connection.GetTransactionManager().OnEndTranError();
+        throw;
     }
 }
 

@@ -114,6 +114,11 @@ protected:
 
     /// Posts 01004 "StrRightTruncWarn" for an output connection string that did not fit.
     static void PostTruncationWarning(Connection& in_connection);
+
+    /// Before autocommit is switched on from manual commit: commits the open transaction, the connection's or one
+    /// the data source holds by its own account (the application's own BEGIN); nothing without either, and nothing
+    /// when autocommit is on already. A failed commit is classified by the transaction manager and thrown.
+    static void CommitBeforeAutocommit(Connection& in_connection, SQLINTEGER in_attribute, void* in_value);
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -43,6 +43,9 @@ void ConnectionState5::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER i
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState5", "SQLSetConnectAttr");
     if (SQL_ATTR_PACKET_SIZE == in_attribute)
         throw ErrorException(DIAG_ATTR_CANT_BE_SET, ODBC_ERROR, Msg::ODBC::AttrCantBeSetNow);
+    // No transaction of the connection's, but the data source may hold one the application began itself in manual
+    // commit mode (its own BEGIN): the switch to autocommit commits it as ODBC has it.
+    CommitBeforeAutocommit(in_connection, in_attribute, in_value);
     ConnectionState::SQLSetConnectAttr(in_connection, in_attribute, in_value, in_stringLength);
 }
 } // namespace ODBC

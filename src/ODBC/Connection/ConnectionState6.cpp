@@ -68,20 +68,7 @@ void ConnectionState6::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER i
         throw ErrorException(DIAG_ATTR_CANT_BE_SET, ODBC_ERROR, Msg::ODBC::AttrCantBeSetNow);
     // Only a switch from manual commit commits: with autocommit on already (C6 for an open cursor) a transaction the
     // application began itself stays its own.
-    if (SQL_ATTR_AUTOCOMMIT == in_attribute &&
-        SQL_AUTOCOMMIT_ON == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(in_value)) &&
-        !in_connection.GetTransactionManager().GetAutoCommitEnabled())
-    {
-        try
-        {
-            in_connection.CommitAllTransactions(false);
-        }
-        catch (...)
-        {
-            in_connection.GetTransactionManager().OnEndTranError();
-            throw;
-        }
-    }
+    CommitBeforeAutocommit(in_connection, in_attribute, in_value);
     ConnectionState::SQLSetConnectAttr(in_connection, in_attribute, in_value, in_stringLength);
 }
 } // namespace ODBC
