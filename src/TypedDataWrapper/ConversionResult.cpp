@@ -209,6 +209,12 @@ bool ConversionResult::Check(IWarningListener& in_listener, int in_column, long 
     return true;
 }
 
+bool ConversionResult::IsWarning() const
+{
+    return m_state >= 0 && m_state < CONVERSION_STATE_COUNT &&
+           CONV_OUTCOME_WARNING == CONVERSION_STATES[m_state].outcome;
+}
+
 bool ConversionResult::PostOrThrowError(IWarningListener& in_listener, int in_column, long in_row, bool in_throwOnError,
                                         bool in_withPositionParameters) const
 {

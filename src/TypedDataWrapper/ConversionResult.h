@@ -71,6 +71,9 @@ public:
     /// row and column given.
     bool Check(IWarningListener& in_listener, int in_column, long in_row, bool in_throwOnError) const;
 
+    /// Whether Check posts the result as a warning (01004, 01S07), which lets the value go through.
+    bool IsWarning() const;
+
     const ovrin_wstring& GetMessageKey() const { return m_msgKey; }
     bool IsPreformatted() const { return m_isPreformatted; }
     int GetComponentId() const { return m_componentId; }

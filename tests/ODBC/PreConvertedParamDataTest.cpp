@@ -1,8 +1,10 @@
 // The store of pre-converted data-at-execution values: which parameters get a queue, the serialised form of values
-// added whole and in pieces, reading and skipping in set order, and a failed read that leaves the queue as it was.
+// added whole and in pieces, reading and skipping in set order, the warnings kept with their values, and a failed
+// read that leaves the queue as it was.
 #include "ODBC/QueryManager/PreConvertedPushedParameterData.h"
 
 #include "ODBC/ParamConversionTestSupport.h"
+#include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,6 +210,41 @@ TEST_F(PreConvertedParamDataTest, DefaultEntriesAndSkipping)
     store.SkipNextConvertedValue(1); // default: one byte
     EXPECT_EQ(11u, store.GetContext(1).ReadIndex);
     EXPECT_EQ("6C617374", Next(store, 1, out));
+}
+
+// The warning of a value's conversion stays with that value until the execution reads it (as a bound value's comes
+// with its execution): read out with it, dropped with a skipped value, kept by a failed read. Once a value put at
+// execution answered its warning at SQLPutData and the execution said SQL_SUCCESS.
+TEST_F(PreConvertedParamDataTest, WarningsLeaveWithTheirValues)
+{
+    DescribeParam(1, SQL_VARCHAR, 20);
+    BindParam(1, SQL_C_TYPE_TIMESTAMP);
+    PreConvertedPushedParameterData store(*m_statement, 1);
+    const auto warning = [](const ConversionResult& in_result)
+    { return std::unique_ptr<ConversionResult>(in_result.Clone()); };
+    store.AddConvertedValue(1, &Text("a"), warning(ConversionResult::MAKE_STRING_TRUNCATION()));
+    store.AddConvertedValue(1, &Text("b"));
+    store.AddConvertedValue(1, &Text("c"),
+                            warning(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(CONV_FRACTIONAL_ROUNDED_UP)));
+    store.AddConvertedValue(1, &Text("d"), warning(ConversionResult::MAKE_STRING_TRUNCATION()));
+    EXPECT_EQ(3u, store.GetContext(1).Warnings.size());
+
+    SqlData& out = NewValue(SQL_VARCHAR);
+    std::unique_ptr<ConversionResult> taken;
+    ASSERT_TRUE(store.GetNextConvertedValue(1, out, &taken));
+    ASSERT_NE(nullptr, taken);
+    EXPECT_EQ(CONV_STRING_TRUNCATION, taken->GetConversionState());
+    ASSERT_TRUE(store.GetNextConvertedValue(1, out, &taken));
+    EXPECT_EQ(nullptr, taken) << "b had none";
+    store.SkipNextConvertedValue(1); // c, and its warning with it
+    EXPECT_EQ(1u, store.GetContext(1).Warnings.size());
+    SqlData& attached = NewValue(SQL_VARCHAR, TDW_BUFFER_ATTACHED); // refuses SetLength
+    EXPECT_NE("none", Failure([&] { store.GetNextConvertedValue(1, attached, &taken); }));
+    EXPECT_EQ(1u, store.GetContext(1).Warnings.size()) << "kept by the failed read";
+    ASSERT_TRUE(store.GetNextConvertedValue(1, out, &taken));
+    ASSERT_NE(nullptr, taken);
+    EXPECT_EQ("64", Hex(out.GetBuffer(), out.GetLength()));
+    EXPECT_TRUE(store.GetContext(1).Warnings.empty());
 }
 
 // A read that fails (the target cannot take the length) restores the read position: the entry is still there.

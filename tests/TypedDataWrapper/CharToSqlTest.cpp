@@ -116,22 +116,26 @@ TEST_F(CharToSqlTest, HexadecimalTextToBinary)
 {
     const SqlTarget varbinary{SQL_VARBINARY, 10};
     RunEveryWidth({
-        {"0x1F2e", varbinary, "1F2E"},
         {"1F2E", varbinary, "1F2E"},
-        {"0X1f", varbinary, "1F"},
-        {"0x", varbinary, "22018"},    // two characters are no prefix: the x is no digit
+        {"1f2e", varbinary, "1F2E"},
+        {"0a", varbinary, "0A"},
+        // ODBC's pairs of digits alone, so that a text reads alike bound and put at execution in pieces: a "0x"
+        // and blanks around the digits were once taken bound and refused in pieces.
+        {"0x0a", varbinary, "22018"},
+        {"0X1f", varbinary, "22018"},
+        {"0x", varbinary, "22018"},
+        {" 0a", varbinary, "22018"},
+        {"0a ", varbinary, "22018"},
+        {"   ", varbinary, "22018"},
         {"ABC", varbinary, "22018"},   // an odd digit count is refused, not cut to 0xAB
-        {"AB  ", varbinary, "AB"},     // trailing blanks
-        {"  AB", varbinary, "AB"},     // leading blanks
         {"AB CD", varbinary, "22018"}, // an inner blank is refused, not an end of the value
         {"A BC", varbinary, "22018"},
-        {"", varbinary, ""},    // an empty value
-        {"   ", varbinary, ""}, // blanks only
+        {"", varbinary, ""}, // an empty value
         {"GG", varbinary, "22018"},
-        {"0x1F\xE9", varbinary, "22018"},         // a byte above 0x7F (in wide text U+00E9)
+        {"1F\xE9", varbinary, "22018"},           // a byte above 0x7F (in wide text U+00E9)
         {"ABCDEF", {SQL_VARBINARY, 2}, "ABCDEF"}, // never cut to the column size
         {"ABCDEF", {SQL_BINARY, 0}, "ABCDEF"},    // no length given: no bound
-        {"0x" + std::string(40, 'f'), {SQL_LONGVARBINARY, 0}, std::string(40, 'F').c_str()},
+        {std::string(40, 'f'), {SQL_LONGVARBINARY, 0}, std::string(40, 'F').c_str()},
     });
     SqlOutcome outcome = Convert({SQL_C_CHAR, "ABCDEF"}, {SQL_VARBINARY, 2});
     EXPECT_EQ("", outcome.result);

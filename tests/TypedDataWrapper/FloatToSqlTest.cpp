@@ -1,8 +1,8 @@
-// The C FLOAT and C DOUBLE parameter sources: text of 7 or 15 digits fitted to narrow and wide targets (exponent forms
-// never cut, the caps of 14 and 24 characters, the reported lengths), the range tests of the integers and REAL at
-// their bounds, BIT, the exact numbers from the 9- and 17-digit expansions, the single-field intervals, NaN refused
-// where a number is needed, and no allocation. The text must not follow the process locale: the suite runs again
-// under a German one.
+// The C FLOAT and C DOUBLE parameter sources: their round-trip text in narrow and wide targets (whole or 22001, the
+// caps of 16 and 24 characters, the reported lengths), the range tests of the integers and REAL at their bounds, BIT,
+// the exact numbers from the written decimal at the target scale, the single-field intervals, NaN refused where a
+// number is needed, and no allocation. The text must not follow the process locale: the suite runs again under a
+// German one.
 #include "TypedDataWrapper/TDWExactNumericType.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 
@@ -114,7 +114,7 @@ TEST_F(FloatToSqlTest, TextOfDoubles)
         {NAN_DOUBLE, 30, "NaN", "", 3},
         {INF, 30, "INFINITY", "", 8},
         {-INF, 30, "-INFINITY", "", 9},
-        {-INF, 8, "", "22003 invalid", 9}, // a special word is never cut
+        {-INF, 8, "", "22001", 9}, // the text whole or not at all
         {0.0, 30, "0", "", 1},
         {-0.0, 30, "-0", "", 2}, // the sign of zero kept
         {0.1, 30, "0.1", "", 3}, // the fewest digits that read back as the value
@@ -133,11 +133,15 @@ TEST_F(FloatToSqlTest, TextOfDoubles)
         {1e100, 30, "1e+100", "", 6},
         {-DBL_MAX, 30, "-1.7976931348623157e+308", "", 24}, // the longest texts, the cap of 24
         {-DBL_MIN, 30, "-2.2250738585072014e-308", "", 24},
-        {123.456, 5, "123.4", "01S07 down", 7}, // the narrow form reports the whole text
-        {-123.456, 5, "-123.", "01S07 up", 8},  // the cut may end at the point
-        {123.456, 3, "123", "01S07 down", 7},
-        {123.4, 2, "", "22003 invalid", 5},
-        {1e20, 5, "", "22003 invalid", 6}, // an exponent form is never cut
+        // A number is never cut: 123.456 into CHAR(5) once stored 123.4 with 01S07.
+        {123.456, 5, "", "22001", 7},
+        {-123.456, 5, "", "22001", 8},
+        {123.456, 3, "", "22001", 7},
+        {123.456, 7, "123.456", "", 7},
+        {123456.789, 8, "", "22001", 10},
+        {-1.5, 3, "", "22001", 4},
+        {123.4, 2, "", "22001", 5},
+        {1e20, 5, "", "22001", 6},
         {1e20, 6, "1e+020", "", 6},
     };
     for (const Case& c : cases)
@@ -152,7 +156,7 @@ TEST_F(FloatToSqlTest, TextOfDoubles)
     }
     // CHAR and LONGVARCHAR alike; any double fits a wide column whole.
     EXPECT_EQ("-1.7976931348623157e+308", FromDouble(-DBL_MAX, {SQL_CHAR, 255}).value);
-    EXPECT_EQ("22003 invalid", FromDouble(1e100, {SQL_LONGVARCHAR, 5}).result);
+    EXPECT_EQ("22001", FromDouble(1e100, {SQL_LONGVARCHAR, 5}).result);
     const SqlOutcome capped = FromDouble(-DBL_MAX, {SQL_LONGVARCHAR, 30});
     EXPECT_EQ(24u, capped.length);
 }
@@ -175,12 +179,13 @@ TEST_F(FloatToSqlTest, TextOfFloats)
         {FLT_MAX, 30, "3.4028235e+038", ""},
         {-FLT_MAX, 30, "-3.4028235e+038", ""},
         {-1.00041105e-36f, 30, "-1.00041105e-036", ""}, // the longest texts: 16, the cap
-        {-1.00041105e-36f, 15, "", "22003 invalid"},    // an exponent form is never cut
+        {-1.00041105e-36f, 15, "", "22001"},            // the text whole or not at all
         {123456792.0f, 30, "123456790", ""},            // plain below 10^9
         {2147483520.0f, 30, "2.1474835e+009", ""},
         {2147483648.0f, 30, "2.1474836e+009", ""},
         {1234567.5f, 30, "1234567.5", ""}, // every digit the single has
-        {123.456f, 5, "123.4", "01S07 down"},
+        {123.456f, 5, "", "22001"},
+        {123.456f, 7, "123.456", ""},
         {std::numeric_limits<float>::quiet_NaN(), 3, "NaN", ""},
     };
     for (const Case& c : cases)
@@ -210,12 +215,14 @@ TEST_F(FloatToSqlTest, WideText)
     outcome = FromDouble(1.5, {SQL_WCHAR, 10, ENC_UTF_16BE});
     EXPECT_EQ(OvrinTest::Widen("1.5", ENC_UTF_16BE), outcome.value);
 
-    outcome = FromDouble(123.456, {SQL_WCHAR, 4, ENC_UTF_16LE});
-    EXPECT_EQ("01S07 down", outcome.result);
-    EXPECT_EQ(OvrinTest::Widen("123.", ENC_UTF_16LE), outcome.value);
-    EXPECT_EQ(8, outcome.convertedLength) << "the wide form reports the bytes written";
-    EXPECT_EQ("22003 invalid", FromDouble(123.456, {SQL_WCHAR, 2, ENC_UTF_16LE}).result);
-    EXPECT_EQ("22003 invalid", FromDouble(-INF, {SQL_WCHAR, 8, ENC_UTF_16LE}).result);
+    // The text whole or 22001, as narrow: -1.5 into WVARCHAR(3) once stored "-1." with 01S07.
+    EXPECT_EQ("22001", FromDouble(123.456, {SQL_WCHAR, 4, ENC_UTF_16LE}).result);
+    EXPECT_EQ("22001", FromDouble(-1.5, {SQL_WVARCHAR, 3, ENC_UTF_16LE}).result);
+    EXPECT_EQ("22001", FromDouble(123.456, {SQL_WCHAR, 2, ENC_UTF_16LE}).result);
+    EXPECT_EQ("22001", FromDouble(-INF, {SQL_WCHAR, 8, ENC_UTF_16LE}).result);
+    outcome = FromDouble(-1.5, {SQL_WVARCHAR, 4, ENC_UTF_16LE});
+    EXPECT_EQ(OvrinTest::Widen("-1.5", ENC_UTF_16LE), outcome.value);
+    EXPECT_EQ(8, outcome.convertedLength);
     EXPECT_EQ(OvrinTest::Widen("-INFINITY", ENC_UTF_16LE), FromDouble(-INF, {SQL_WCHAR, 9, ENC_UTF_16LE}).value);
     outcome = FromDouble(-DBL_MAX, {SQL_WVARCHAR, 200, ENC_UTF_16LE});
     EXPECT_EQ(OvrinTest::Widen("-1.7976931348623157e+308", ENC_UTF_16LE), outcome.value)
@@ -323,9 +330,12 @@ TEST_F(FloatToSqlTest, Bit)
         {0, "0"},
         {-0.0, "0"},
         {1, "1"},
-        {0.5, "0 ; 01S07 down"},
-        {1.5, "1 ; 01S07 down"},
-        {std::nextafter(2.0, 0.0), "1 ; 01S07 down"},
+        // A fraction would be lost: 22001, as for the same number as text (once stored with 01S07).
+        {0.5, "22001"},
+        {0.9999999, "22001"},
+        {1.5, "22001"},
+        {std::nextafter(2.0, 0.0), "22001"},
+        {std::nextafter(0.0, 1.0), "22001"},
         {2, "22003 large"},
         {-0.1, "22003 small"},
         {INF, "22003 large"},
@@ -333,7 +343,10 @@ TEST_F(FloatToSqlTest, Bit)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, FromDouble(c.value, {SQL_BIT}).Described()) << c.value;
-    EXPECT_EQ("0 ; 01S07 down", FromFloat(0.5f, {SQL_BIT}).Described());
+    EXPECT_EQ("22001", FromFloat(0.5f, {SQL_BIT}).Described());
+    EXPECT_EQ("22001", FromFloat(0.9999999f, {SQL_BIT}).Described());
+    EXPECT_EQ("1", FromFloat(1.0f, {SQL_BIT}).Described());
+    EXPECT_EQ("\x07", FromDoubleInto(1.5, {SQL_BIT}, "\x07").value) << "nothing written";
     EXPECT_EQ("22003 invalid", FromFloat(std::numeric_limits<float>::quiet_NaN(), {SQL_BIT}).Described());
     EXPECT_EQ("\x07", FromDoubleInto(NAN_DOUBLE, {SQL_BIT}, "\x07").value) << "nothing written";
 }
@@ -347,18 +360,42 @@ TEST_F(FloatToSqlTest, ExactNumbers)
         const char* expected;
     };
     const Case cases[] = {
-        {0.1, ExactOf(SQL_NUMERIC, 10, 2), "0.10 ; 01S07 down"}, // 0.10000000000000001 cut
+        // The decimal the application wrote, not the double's binary expansion (0.6999999999999999555...): once cut
+        // one unit low.
+        {0.1, ExactOf(SQL_NUMERIC, 10, 2), "0.10"},
+        {0.7, ExactOf(SQL_NUMERIC, 18, 1), "0.7"},
+        {0.29, ExactOf(SQL_NUMERIC, 18, 2), "0.29"},
+        {19.99, ExactOf(SQL_DECIMAL, 18, 2), "19.99"},
+        {0.3, ExactOf(SQL_NUMERIC, 18, 2), "0.30"},
+        {4.35, ExactOf(SQL_NUMERIC, 18, 2), "4.35"},
+        {-99.99, ExactOf(SQL_DECIMAL, 18, 2), "-99.99"},
         {1.5, ExactOf(SQL_NUMERIC, 10, 2), "1.50"},
         {0.25, ExactOf(SQL_DECIMAL, 10, 2), "0.25"},
+        // More fraction digits than the scale: rounded half away from zero, as the server rounds, with 01S07 by the
+        // side the value moved to.
+        {0.125, ExactOf(SQL_NUMERIC, 10, 2), "0.13 ; 01S07 up"},
+        {-0.125, ExactOf(SQL_NUMERIC, 10, 2), "-0.13 ; 01S07 down"},
+        {0.124, ExactOf(SQL_NUMERIC, 10, 2), "0.12 ; 01S07 down"},
+        {-0.124, ExactOf(SQL_NUMERIC, 10, 2), "-0.12 ; 01S07 up"},
+        {2.675, ExactOf(SQL_NUMERIC, 10, 2), "2.68 ; 01S07 up"}, // the written 2.675, not 2.67499999999999982...
+        {2.5, ExactOf(SQL_NUMERIC, 10, 0), "3 ; 01S07 up"},      // halves away from zero, not to even
+        {-0.5, ExactOf(SQL_NUMERIC, 10, 0), "-1 ; 01S07 down"},
+        {1e-7, ExactOf(SQL_NUMERIC, 18, 4), "0.0000 ; 01S07 down"},
+        {-0.001, ExactOf(SQL_NUMERIC, 10, 2), "0.00 ; 01S07 up"}, // rounded to the positive zero
+        {-0.0, ExactOf(SQL_NUMERIC, 10, 2), "0.00"},
+        {1e-300, ExactOf(SQL_NUMERIC, 38, 10), "0.0000000000 ; 01S07 down"},
+        {8.8541878128e-12, ExactOf(SQL_NUMERIC, 38, 30), "0.000000000008854187812800000000"},
+        // The precision holds the rounded value.
+        {9.995, ExactOf(SQL_NUMERIC, 4, 2), "10.00 ; 01S07 up"},
+        {9.995, ExactOf(SQL_NUMERIC, 3, 2), "22003 large"},
         {123.456, ExactOf(SQL_NUMERIC, 4, 2), "22003 large"},
         {-123.456, ExactOf(SQL_DECIMAL, 4, 2), "22003 small"},
-        {-123.456, ExactOf(SQL_DECIMAL, 6, 2), "-123.45 ; 01S07 up"},
-        {-0.001, ExactOf(SQL_NUMERIC, 10, 2), "0.00 ; 01S07 down"}, // the cut zero is positive
-        {-0.0, ExactOf(SQL_NUMERIC, 10, 2), "0.00"},
+        {-123.456, ExactOf(SQL_DECIMAL, 6, 2), "-123.46 ; 01S07 down"},
         {1e20, ExactOf(SQL_NUMERIC, 21, 0), "100000000000000000000"},
         {1e20, ExactOf(SQL_NUMERIC, 20, 0), "22003 large"},
+        {123456789012345678.0, ExactOf(SQL_NUMERIC, 38, 0), "123456789012345680"}, // the double's own shortest text
         {123.0, ExactOf(SQL_NUMERIC, 10, -1), "22003 large"}, // a digit left of the point cannot go
-        {1e-300, ExactOf(SQL_NUMERIC, 38, 10), "0.0000000000 ; 01S07 down"},
+        {120.0, ExactOf(SQL_NUMERIC, 10, -1), "120"},
         {DBL_MAX, ExactOf(SQL_DECIMAL, 38, 0), "22003 large"},
         {INF, ExactOf(SQL_NUMERIC, 38, 0), "22003 large"},
         {-INF, ExactOf(SQL_NUMERIC, 38, 0), "22003 small"},
@@ -373,8 +410,12 @@ TEST_F(FloatToSqlTest, ExactNumbers)
             << c.value << " to " << c.target.sqlType << "(" << *c.target.precision << "," << *c.target.scale << ")";
         EXPECT_EQ(68u, outcome.length);
     }
-    EXPECT_EQ("0.100000001", FromFloat(0.1f, ExactOf(SQL_NUMERIC, 12, 9)).Described()) << "nine digits";
-    EXPECT_EQ("0.10 ; 01S07 down", FromFloat(0.1f, ExactOf(SQL_NUMERIC, 10, 2)).Described());
+    // A FLOAT by its own shortest text: 0.1f is 0.1, not 0.100000001.
+    EXPECT_EQ("0.100000000", FromFloat(0.1f, ExactOf(SQL_NUMERIC, 12, 9)).Described());
+    EXPECT_EQ("0.10", FromFloat(0.1f, ExactOf(SQL_NUMERIC, 10, 2)).Described());
+    EXPECT_EQ("19.99", FromFloat(19.99f, ExactOf(SQL_DECIMAL, 10, 2)).Described());
+    EXPECT_EQ("0.13 ; 01S07 up", FromFloat(0.125f, ExactOf(SQL_NUMERIC, 10, 2)).Described());
+    EXPECT_EQ("16777216", FromFloat(16777216.0f, ExactOf(SQL_NUMERIC, 10, 0)).Described());
     EXPECT_EQ("22003 large", FromFloat(std::numeric_limits<float>::infinity(), ExactOf(SQL_NUMERIC, 38, 0)).result);
 }
 

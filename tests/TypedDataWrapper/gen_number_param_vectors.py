@@ -357,43 +357,38 @@ def approx_integer(value, bits, signed):
 
 
 def approx_bit(value):
+    """0 and 1; any other value below 2 and not below 0 would lose its fraction: 22001, nothing written."""
     if is_nan(value):
         return res("?", "22003I")
     if value >= 2 or value < 0:
         return res("?", by_sign("22003", value < 0))
     if value == 0 or value == 1:
         return res(int(value))
-    return res(0 if value < 1 else 1, "01S07D")
-
-
-def expansion(value, real):
-    """The 9- (single) or 17-digit (double) expansion of a finite value, halves up; zero positive."""
-    if value == 0:
-        return nv.Num(1, 0, 0)
-    bits = nc.bits_of_float(value, real)
-    fraction_bits, exponent_bits, kept = (23, 8, 9) if real else (52, 11, 17)
-    field = (bits >> fraction_bits) & ((1 << exponent_bits) - 1)
-    mantissa = bits & ((1 << fraction_bits) - 1)
-    bias = (1 << (exponent_bits - 1)) - 1 + fraction_bits
-    magnitude, exponent = nv.from_binary(mantissa | (1 << fraction_bits) if field else mantissa,
-                                         field - bias if field else 1 - bias, kept)
-    return nv.Num(-1 if value < 0 else 1, magnitude, exponent)
+    return res("?", "22001")
 
 
 def approx_exact(value, real, precision, scale):
-    """Cut to the scale (01S07 by sign for dropped digits), held to the precision; an infinity or NaN 22003 by its
-    sign bit."""
+    """The decimal of the round-trip text (the number the application wrote) at the scale: exact, or rounded half
+    away from zero with 01S07 by the side the value moved to (a value rounded to zero is the positive zero); a scale
+    the magnitude outgrows or integral digits a negative scale drops 22003 by the value's sign; held to the
+    precision; an infinity or NaN 22003 by its sign bit."""
     if is_nan(value) or value in (float("inf"), float("-inf")):
         return res("*", by_sign("22003", sign_bit(value, real)))
-    num = expansion(value, real)
-    scaled, truncated = num, False
+    num = nv.Num(1, 0, 0) if value == 0 else nv.parse(round_trip_text(value, real)[0])
+    scaled, code = num, None
     if num.exponent != -scale:
         shown, truncated, scaled = nv.set_scale(num, scale)
         if shown == "fail":
-            return res("*", by_sign("22003", not failed_scale_positive(num, scale)))
+            return res("*", by_sign("22003", not is_positive(num)))
+        if truncated:
+            step = 10 ** -(num.exponent + scale)  # the digits dropped (a shift below zero)
+            grew = 2 * (num.magnitude % step) >= step
+            magnitude = scaled.magnitude + (1 if grew else 0)
+            scaled = nv.Num(num.sign if magnitude else 1, magnitude, -scale)
+            code = fraction_code(grew != (num.sign < 0))
     if nv.precision(scaled) > precision:
         return res("*", by_sign("22003", not is_positive(scaled)))
-    return res(nv.to_string(scaled), fraction_code(not is_positive(scaled)) if truncated else None)
+    return res(nv.to_string(scaled), code)
 
 
 def shortest_single(value):
@@ -476,16 +471,14 @@ def round_trip_text(value, real):
 
 
 def approx_text(value, real, limit, encoding=None):
-    """The round-trip text: integral digits, special words and exponent forms whole or 22003 INVALID; the fraction cut
-    with 01S07 by sign; the narrow form reports the whole length, the wide form the bytes written."""
-    text, integral = round_trip_text(value, real)
-    if integral > limit:
-        return res("*", "22003I")
-    kept = text[:limit]
-    code = fraction_code(value < 0) if len(kept) < len(text) else None
+    """The round-trip text whole, or 22001 when it is longer than the limit (a number is never cut); the length
+    reported is the text's, in bytes when wide."""
+    text, _ = round_trip_text(value, real)
+    if len(text) > limit:
+        return res("*", "22001")
     if encoding is None:
-        return res("%s/%d" % (kept, len(text)), code)
-    return res("%s/%d" % (widened(kept, encoding).hex().upper(), len(widened(kept, encoding))), code)
+        return res("%s/%d" % (text, len(text)))
+    return res("%s/%d" % (widened(text, encoding).hex().upper(), len(widened(text, encoding))))
 
 
 def single_of(exact):
@@ -633,9 +626,10 @@ def float_bytes(value):
 
 def approximate_edges():
     out = []
-    for value, length, outcome in ((1e20, 5, "*:22003I"), (123.456, 5, "123.4/7:01S07D"),
-                                   (-123.456, 5, "-123./8:01S07U"), (float("nan"), 3, "NaN/3:-"),
-                                   (float("-inf"), 8, "*:22003I"), (1.5, 0, "*:22003I")):
+    # Whole or 22001: a fraction is not cut (123.456 into CHAR(5) once stored 123.4 with 01S07).
+    for value, length, outcome in ((1e20, 5, "*:22001"), (123.456, 5, "*:22001"), (123.456, 7, "123.456/7:-"),
+                                   (-123.456, 5, "*:22001"), (float("nan"), 3, "NaN/3:-"),
+                                   (float("-inf"), 8, "*:22001"), (1.5, 0, "*:22001")):
         out.append(edge(C_DOUBLE, double_bytes(value), SQL_CHAR, outcome, length=length))
     # The wide bytes of each encoding.
     for encoding in (UTF_16LE, UTF_32BE, UTF_8):
@@ -657,10 +651,17 @@ def approximate_edges():
     for value in (FLT_MAX, math.nextafter(FLT_MAX, float("inf")), -math.nextafter(FLT_MAX, float("inf")), 1e-50):
         out.append(edge(C_DOUBLE, double_bytes(value), SQL_REAL, nc.narrowed(value)))
     # NUMERIC 0.1 at (10, 2), and NaN where a number is needed.
-    out.append(edge(C_DOUBLE, double_bytes(0.1), SQL_NUMERIC, "0.10:01S07D", precision=10, scale=2))
+    out.append(edge(C_DOUBLE, double_bytes(0.1), SQL_NUMERIC, "0.10:-", precision=10, scale=2))
+    out.append(edge(C_DOUBLE, double_bytes(0.7), SQL_NUMERIC, "0.7:-", precision=18, scale=1))
+    out.append(edge(C_DOUBLE, double_bytes(0.125), SQL_DECIMAL, "0.13:01S07U", precision=10, scale=2))
+    out.append(edge(C_DOUBLE, double_bytes(-0.125), SQL_DECIMAL, "-0.13:01S07D", precision=10, scale=2))
+    out.append(edge(C_FLOAT, float_bytes(19.99), SQL_NUMERIC, "19.99:-", precision=18, scale=2))
     nan = double_bytes(float("nan"))
     out.append(edge(C_DOUBLE, nan, 55, "?:22003I"))
     out.append(edge(C_DOUBLE, nan, SQL_BIT, "?:22003I"))
+    for value, outcome in ((0.5, "?:22001"), (0.9999999, "?:22001"), (1.5, "?:22001"), (1.0, "1:-"), (0.0, "0:-")):
+        out.append(edge(C_DOUBLE, double_bytes(value), SQL_BIT, outcome))
+        out.append(edge(C_FLOAT, float_bytes(value), SQL_BIT, outcome))
     out.append(edge(C_DOUBLE, nan, 65, "?/?:22015I", leading=9))
     out.append(edge(C_DOUBLE, nan, 75, "?/?/?:22015I", leading=9, precision=6))
     out.append(edge(C_FLOAT, float_bytes(float("nan")), 58, "?:22003I"))

@@ -58,7 +58,8 @@ def character_lines(rng):
 
 
 def hex_lines(rng):
-    """Hexadecimal text to VARBINARY(n): blanks around, an optional prefix, either case; every byte whatever n."""
+    """Hexadecimal text to VARBINARY(n): pairs of digits in either case alone, every byte whatever n; a "0x" prefix
+    and blanks around the digits are no digits (22018)."""
     out = []
     for _ in range(400):
         data = bytes(rng.randrange(256) for _ in range(rng.randrange(0, 7)))
@@ -74,9 +75,7 @@ def hex_lines(rng):
             text = text[:pos] + rng.choice([" ", "g", "-", "\u00e9"]) + text[pos:]
         text = " " * rng.randrange(3) + text + " " * rng.randrange(3)
         length = rng.choice([0, 1, 2, 3, 6, 10])
-        digits = text.strip(" ")
-        if len(digits) >= 3 and digits[:2] in ("0x", "0X"):
-            digits = digits[2:]
+        digits = text
         try:
             if len(digits) % 2:
                 raise binascii.Error("odd")

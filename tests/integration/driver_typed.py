@@ -15,7 +15,8 @@ date-time columns into the C types, and data/zelvane/typed_parameters.txt as zel
 read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent),
 pyodbc (the Python types and values of the table's columns, and str, Decimal, bytes and None parameters choosing rows;
 typed.txt's texts with surrogate pairs where pyodbc's pieces end, each read whole within a bound of seconds; then the
-parameter cases of PYODBC_CASTS, and a round trip of floats of every binary exponent). With -p the client prints what
+parameter cases of PYODBC_CASTS, a round trip of floats of every binary exponent, and floats bound as NUMERIC and text
+holding a zero byte by PYODBC_AMOUNTS_SCRIPT). With -p the client prints what
 the calls gave instead of comparing, the typed table's file in the default mode only (a help for writing a file).
 """
 import os
@@ -284,6 +285,9 @@ PYODBC_CASTS = [
     ("None", "int4", "None"),
     ("None", "text", "None"),
     ("None", "bytea", "None"),
+    # text holding a zero byte, which the service's text cannot hold: refused, never cut at it (it read back "a")
+    ('"a\\x00b"', "text", '"error 22021"'),
+    ('"a\\x00b"', "varchar(5)", '"error 22021"'),
 ]
 
 PYODBC_CAST_SCRIPT = """
@@ -360,6 +364,58 @@ def check_pyodbc_round_trip(library, messages, service):
         fail("pyodbc's floats read back as other values", run)
 
 
+# pyodbc's floats bound as NUMERIC(18, 2) (setinputsizes): every amount k / 100 for k from -9,999 to 9,999 by
+# fast_executemany's parameter array, a few by executemany row by row and by execute, into a numeric column without a
+# scale, which keeps what was sent: each arrives as its written decimal (8,502 of them arrived one cent lower), 0.125 as
+# 0.13; then text holding a zero byte refused by each (22021) and stored by none.
+PYODBC_AMOUNTS_SCRIPT = """
+import sys
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+cur.execute("create temporary table zv_amounts (k int, n numeric, t text)")
+amounts = [(k, k / 100) for k in range(-9999, 10000)]
+cur.fast_executemany = True
+cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2)])
+cur.executemany("insert into zv_amounts(k, n) values (?, ?)", amounts)
+cur.fast_executemany = False
+cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2)])
+cur.executemany("insert into zv_amounts(k, n) values (?, ?)", [(70, 0.7), (29, 0.29), (-9999, -99.99)])
+cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2)])
+cur.execute("insert into zv_amounts(k, n) values (?, ?)", 1999, 19.99)
+cur.setinputsizes([None, (pyodbc.SQL_DECIMAL, 18, 2)])
+cur.execute("insert into zv_amounts(k, n) values (?, ?)", 12500, 0.125)
+print("AMOUNTS", cur.execute("select count(*), count(*) filter (where n = round(k / 100.0, 2) and scale(n) = 2) "
+                             "from zv_amounts where k <> 12500").fetchone(),
+      cur.execute("select n::text from zv_amounts where k = 12500").fetchone()[0])
+for fast in (False, True):
+    cur.fast_executemany = fast
+    try:
+        cur.executemany("insert into zv_amounts(k, t) values (?, ?)", [(1, "a\\x00b"), (2, "b")])
+        print("ZERO stored")
+    except pyodbc.Error as e:
+        print("ZERO", fast, e.args[0])
+cur.fast_executemany = False
+try:
+    cur.execute("insert into zv_amounts(k, t) values (?, ?)", 3, "a\\x00b")
+    print("ZERO stored")
+except pyodbc.Error as e:
+    print("ZERO execute", e.args[0])
+print("TEXTS", cur.execute("select count(*) from zv_amounts where t is not null").fetchone()[0])
+"""
+
+
+def check_pyodbc_amounts(library, messages, service):
+    with fixture(library, messages, service) as dm:
+        run = dm.pyodbc(PYODBC_AMOUNTS_SCRIPT, "DSN=" + DSN)
+        print(run.output)
+        if run.returncode != 0:
+            fail("pyodbc's amounts", run, dm)
+    for wanted in ("AMOUNTS (20003, 20003) 0.13", "ZERO False 22021", "ZERO True 22021", "ZERO execute 22021",
+                   "TEXTS 0"):
+        if wanted not in run.output.splitlines():
+            fail("pyodbc's amounts and zero bytes: no line " + wanted, run)
+
+
 def case_pyodbc(library, messages, service, printing=False):
     with TypedTable(library, messages, service) as table:
         with fixture(library, messages, service, BoolsAsChar="0", MoneyAsDecimal="1") as dm:
@@ -403,6 +459,7 @@ def case_pyodbc(library, messages, service, printing=False):
     print("the typed table, %d parameter lines and the texts with surrogate pairs as expected" % len(where))
     check_pyodbc_casts(library, messages, service)
     check_pyodbc_round_trip(library, messages, service)
+    check_pyodbc_amounts(library, messages, service)
 
 
 CASES = {"c_unixodbc": case_client, "c_iodbc": case_client, "pyodbc": case_pyodbc}

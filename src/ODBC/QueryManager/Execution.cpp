@@ -24,6 +24,7 @@
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
@@ -83,7 +84,7 @@ public:
         if ((receiving || m_hasAdded) && in_data)
             m_cache.AppendDataToPreviouslyAddedConvertedValue(param, *in_data);
         else
-            m_cache.AddConvertedValue(param, in_data);
+            m_cache.AddConvertedValue(param, in_data, m_converter.TakePendingWarning());
         m_hasAdded = true;
     }
 

@@ -11,6 +11,7 @@
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlData.h"
 
@@ -129,7 +130,11 @@ bool InputParamSetIter::ConvertOne(ExecuteParamSource& io_source, AppDescriptorR
         return true;
     if (m_preConverted && m_preConverted->IsPreConvertedPushedParam(in_param))
     {
-        const bool hasValue = m_preConverted->GetNextConvertedValue(in_param, *io_source.GetInputSqlData());
+        // A value put at execution answers here, as a bound one does: its conversion's warning comes with it.
+        std::unique_ptr<Support::ConversionResult> warning;
+        const bool hasValue = m_preConverted->GetNextConvertedValue(in_param, *io_source.GetInputSqlData(), &warning);
+        if (warning)
+            m_converter.PostConversionResult(*warning, setIndex, in_param);
         if (!hasValue)
             io_source.SetInputDefaultValue(true);
         return hasValue;

@@ -113,7 +113,8 @@ ICToSqlConverter* ParamValueConverter::GetConverter(unsigned short in_param, Sql
 
 bool ParamValueConverter::ConvertInputParamValue(const std::int64_t* in_octetLengthPtr,
                                                  const std::int64_t* in_indicatorPtr, SqlCData& io_cData, long in_row,
-                                                 unsigned short in_param, DataParamSource& io_source)
+                                                 unsigned short in_param, DataParamSource& io_source,
+                                                 std::unique_ptr<ConversionResult>* out_warning)
 {
     bool isDefault = false;
     bool isDataAtExec = false;
@@ -204,10 +205,16 @@ bool ParamValueConverter::ConvertInputParamValue(const std::int64_t* in_octetLen
 
     ICToSqlConverter* converter = GetConverter(in_param, io_cData, target);
     std::unique_ptr<ConversionResult> result(converter->Convert(io_cData, target));
-    if (result)
-        ConversionUtilities::CheckConversionResultUnsafe(m_listener, result.get(), static_cast<short>(in_param),
-                                                         in_row);
+    if (result && out_warning && result->IsWarning())
+        *out_warning = std::move(result);
+    else if (result)
+        PostConversionResult(*result, in_row, in_param);
     return true;
+}
+
+void ParamValueConverter::PostConversionResult(const ConversionResult& in_result, long in_row, unsigned short in_param)
+{
+    ConversionUtilities::CheckConversionResultUnsafe(m_listener, &in_result, static_cast<short>(in_param), in_row);
 }
 
 std::uint64_t ParamValueConverter::GetTargetCapacity(const SqlCTypeMetadata& in_cMetadata, std::int16_t in_cType,

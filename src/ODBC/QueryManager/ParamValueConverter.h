@@ -15,6 +15,7 @@ class IConnection;
 
 namespace Support
 {
+class ConversionResult;
 class ICToSqlConverter;
 class IWarningListener;
 class SqlCData;
@@ -62,11 +63,17 @@ public:
     /// Converts the value of one set into the source's SQL data: true when the source holds the value (converted,
     /// NULL or the default value), false when it is supplied at execution time. HY009 without any usable data
     /// pointer, HY090 for a bad octet length, HY000 "DataConvError" for SQL_NTS on a fixed C type, std::bad_alloc
-    /// for a target capacity above 32 bits; conversion warnings are posted, conversion errors thrown, with the row
-    /// and the parameter number.
+    /// for a target capacity above 32 bits; conversion errors are thrown, with the row and the parameter number, and
+    /// a conversion warning is posted so, or handed to the caller in out_warning when it gives one (a value put at
+    /// execution keeps its warning for the execution that sends it).
     bool ConvertInputParamValue(const std::int64_t* in_octetLengthPtr, const std::int64_t* in_indicatorPtr,
                                 Support::SqlCData& io_cData, long in_row, unsigned short in_param,
-                                DataParamSource& io_source);
+                                DataParamSource& io_source,
+                                std::unique_ptr<Support::ConversionResult>* out_warning = nullptr);
+
+    /// Posts a conversion result kept from ConvertInputParamValue as that call would have, with the row and the
+    /// parameter number.
+    void PostConversionResult(const Support::ConversionResult& in_result, long in_row, unsigned short in_param);
 
     /// The byte length of a character or binary value, or SQL_NTS when the caller must measure it; HY090 when the
     /// octet length is negative (other than SQL_NTS), or positive or absent with a null data pointer.

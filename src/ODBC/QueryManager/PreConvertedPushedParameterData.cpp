@@ -10,6 +10,7 @@
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
+#include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -37,6 +38,12 @@ std::uint32_t ReadLength(const std::vector<std::uint8_t>& in_data, std::uint64_t
     return length;
 }
 } // namespace
+
+PreConvertedPushedParameterData::Context::Context() = default;
+
+PreConvertedPushedParameterData::Context::Context(Context&&) noexcept = default;
+
+PreConvertedPushedParameterData::Context::~Context() = default;
 
 PreConvertedPushedParameterData::PreConvertedPushedParameterData(IQueryStatement& in_statement,
                                                                  unsigned short in_numParams)
@@ -82,8 +89,16 @@ PreConvertedPushedParameterData::Context& PreConvertedPushedParameterData::Conte
 
 void PreConvertedPushedParameterData::AddConvertedValue(unsigned short in_param, SqlData* in_data)
 {
+    AddConvertedValue(in_param, in_data, nullptr);
+}
+
+void PreConvertedPushedParameterData::AddConvertedValue(unsigned short in_param, SqlData* in_data,
+                                                        std::unique_ptr<ConversionResult> in_warning)
+{
     Context& ctxt = ContextOf(in_param);
     const std::uint64_t start = ctxt.Data.size();
+    if (in_warning)
+        ctxt.Warnings[start] = std::move(in_warning);
     if (!in_data)
     {
         ctxt.Data.push_back(Context::DEFAULT_VALUE);
@@ -130,9 +145,28 @@ void PreConvertedPushedParameterData::AppendDataToPreviouslyAddedConvertedValue(
     std::memcpy(&ctxt.Data[lengthIndex], &total, sizeof(total));
 }
 
-bool PreConvertedPushedParameterData::GetNextConvertedValue(unsigned short in_param, SqlData& in_data)
+bool PreConvertedPushedParameterData::GetNextConvertedValue(unsigned short in_param, SqlData& in_data,
+                                                            std::unique_ptr<ConversionResult>* out_warning)
 {
     Context& ctxt = ContextOf(in_param);
+    const std::uint64_t start = ctxt.ReadIndex;
+    const bool hasValue = ReadNextValue(ctxt, in_data);
+    // The warning leaves with its value, once the value is read.
+    const auto warning = ctxt.Warnings.find(start);
+    std::unique_ptr<ConversionResult> taken;
+    if (ctxt.Warnings.end() != warning)
+    {
+        taken = std::move(warning->second);
+        ctxt.Warnings.erase(warning);
+    }
+    if (out_warning)
+        *out_warning = std::move(taken);
+    return hasValue;
+}
+
+bool PreConvertedPushedParameterData::ReadNextValue(Context& io_context, SqlData& in_data)
+{
+    Context& ctxt = io_context;
     const std::uint64_t readIndex = ctxt.ReadIndex;
     try
     {
@@ -184,6 +218,7 @@ void PreConvertedPushedParameterData::SkipNextConvertedValue(unsigned short in_p
     OVRIN_ABORT_ASSERT(IsPreConvertedPushedParam(in_param));
     Context& ctxt = *m_convertedParamData[in_param - 1];
     OVRIN_ABORT_ASSERT(ctxt.ReadIndex < ctxt.Data.size());
+    ctxt.Warnings.erase(ctxt.ReadIndex);
     const std::uint8_t marker = ctxt.Data[ctxt.ReadIndex++];
     switch (marker)
     {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +12,7 @@ namespace Ovrin
 {
 namespace Support
 {
+class ConversionResult;
 class SqlData;
 } // namespace Support
 
@@ -33,10 +36,16 @@ public:
             DEFAULT_VALUE = 2   // SQL_DEFAULT_PARAM: the parameter takes its default
         };
 
+        Context();
+        Context(Context&&) noexcept;
+        ~Context();
+
         std::vector<std::uint8_t> Data;        // the serialised values
         std::uint64_t ReadIndex = 0;           // byte position of the next value to read
         std::uint64_t LastAddedValueIndex = 0; // byte position of the marker of the last value added
         std::optional<std::uint32_t> Length; // 0: variable length; n: every non-NULL value has n bytes; empty: unknown
+        std::map<std::uint64_t, std::unique_ptr<Support::ConversionResult>>
+            Warnings; // by the position of a value's marker: the warning its conversion gave, for its execution
     };
 
     /// A context for every input or input/output parameter 1 to n of the statement that the ODBC layer handles
@@ -48,18 +57,23 @@ public:
     bool IsPreConvertedPushedParam(unsigned short in_param) const;
 
     /// Appends one value; null stands for the default value. A non-NULL value of a fixed-length parameter must have
-    /// that parameter's length (the assertion exception otherwise).
+    /// that parameter's length (the assertion exception otherwise). The warning its conversion gave, if any, is kept
+    /// with it.
     void AddConvertedValue(unsigned short in_param, Support::SqlData* in_value);
+    void AddConvertedValue(unsigned short in_param, Support::SqlData* in_value,
+                           std::unique_ptr<Support::ConversionResult> in_warning);
 
     /// Appends the bytes of a further converted piece to the last value of a variable-length parameter, which must
     /// be a non-NULL value ending the buffer.
     void AppendDataToPreviouslyAddedConvertedValue(unsigned short in_param, Support::SqlData& in_piece);
 
     /// Reads the next value into io_value (its length set for a variable-length value): false for a default-value
-    /// entry. On any failure the read position is restored and the exception rethrown.
-    bool GetNextConvertedValue(unsigned short in_param, Support::SqlData& io_value);
+    /// entry. The warning kept with the value goes to out_warning (given: null when there is none). On any failure
+    /// the read position is restored and the exception rethrown.
+    bool GetNextConvertedValue(unsigned short in_param, Support::SqlData& io_value,
+                               std::unique_ptr<Support::ConversionResult>* out_warning = nullptr);
 
-    /// Drops the next value; runs where exceptions cannot leave, so its checks end the process.
+    /// Drops the next value and its warning; runs where exceptions cannot leave, so its checks end the process.
     void SkipNextConvertedValue(unsigned short in_param);
 
     /// The context of parameter p (which must have one).
@@ -67,6 +81,9 @@ public:
 
 private:
     Context& ContextOf(unsigned short in_param);
+
+    /// GetNextConvertedValue without the warning.
+    static bool ReadNextValue(Context& io_context, Support::SqlData& io_value);
 
     std::vector<std::optional<Context>> m_convertedParamData; // slot p-1 for parameter p
 };

@@ -21,6 +21,7 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -188,9 +189,15 @@ void PushedParamConverter::ThrowWithCoord(DiagState in_diagState, int in_compone
                                m_context->coord.ParameterNumber));
 }
 
+std::unique_ptr<ConversionResult> PushedParamConverter::TakePendingWarning()
+{
+    return std::move(m_pendingWarning);
+}
+
 void PushedParamConverter::Close()
 {
     m_context.reset();
+    m_pendingWarning.reset();
     m_stream = nullptr;
     m_carry.clear();
     m_convertedBytes = 0;
@@ -587,8 +594,10 @@ void PushedParamConverter::WholeValuePutData(const void* in_data, std::int64_t i
     cData.SetBuffer(const_cast<void*>(in_data));
     cData.SetOffset(0);
     const std::int64_t length = in_length;
-    if (!m_valueConverter.ConvertInputParamValue(
-            &length, &length, cData, static_cast<long>(m_context->coord.ParameterSet), param, *m_context->source))
+    const long row = static_cast<long>(m_context->coord.ParameterSet);
+    m_pendingWarning.reset();
+    if (!m_valueConverter.ConvertInputParamValue(&length, &length, cData, row, param, *m_context->source,
+                                                 &m_pendingWarning))
     {
         // A data-at-execution length is no length of a piece.
         ThrowWithCoord(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen);
@@ -596,6 +605,12 @@ void PushedParamConverter::WholeValuePutData(const void* in_data, std::int64_t i
     SqlData& data = TargetData();
     if (!m_context->discard)
         io_target.Process(&data);
+    // A warning the target did not keep for the execution (TakePendingWarning) is this call's own.
+    if (m_pendingWarning)
+    {
+        const std::unique_ptr<ConversionResult> warning = std::move(m_pendingWarning);
+        m_valueConverter.PostConversionResult(*warning, row, param);
+    }
     if (BOUNDED_WHOLE_VALUE_CONVERTER == m_kind && !data.IsNull() && data.GetLength() > m_byteLimit)
         ThrowWithCoord(DIAG_STR_RIGHT_TRUNC_ERR, SUPPORT_ERROR, Msg::Support::StrRightTruncErr);
 }

@@ -19,6 +19,7 @@ namespace Ovrin
 {
 namespace Support
 {
+class ConversionResult;
 class IWStreamConverter;
 class IWarningListener;
 class SqlCData;
@@ -126,6 +127,11 @@ public:
     /// The converter of whole values and hexadecimal rounds.
     ParamValueConverter& GetValueConverter() { return m_valueConverter; }
 
+    /// The warning of the whole value being handed to the target (inside ConversionTarget::Process), for a target
+    /// that keeps the value for the execution: the execution posts it as it posts a bound value's. A warning no
+    /// target takes is posted by the SQLPutData that converted the value. Null when there is none.
+    std::unique_ptr<Support::ConversionResult> TakePendingWarning();
+
     /// The byte limit of a value of the parameter's SQL type: column size times the code-unit size of a character
     /// type's encoding; without a column size (or on overflow) the largest multiple of that unit below 2^64.
     static std::uint64_t GetByteLimit(const Support::SqlTypeMetadata& in_metadata);
@@ -208,6 +214,7 @@ private:
     std::uint32_t m_textBytesPerOutputByte; // two code units of the C encoding
     bool m_joinsPieces;                     // the whole value is character data (WHOLE_VALUE_CONVERTER)
     std::vector<unsigned char> m_joined;    // its pieces so far
+    std::unique_ptr<Support::ConversionResult> m_pendingWarning; // of the whole value being handed to the target
 };
 } // namespace ODBC
 } // namespace Ovrin

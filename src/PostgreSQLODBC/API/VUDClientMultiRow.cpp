@@ -45,8 +45,18 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_
         if (sources.empty())
             continue;
         OVRIN_ASSERT(offset + sources.size() <= total);
-        ConvertParamSourcesToPostgreSQLParams(sources, static_cast<std::uint16_t>(offset), {}, in_executionNumber,
-                                              in_sets->GetParameterSetIndex());
+        try
+        {
+            ConvertParamSourcesToPostgreSQLParams(sources, static_cast<std::uint16_t>(offset), {}, in_executionNumber,
+                                                  in_sets->GetParameterSetIndex());
+        }
+        catch (...)
+        {
+            // A value the statement cannot carry: its set is the one in error, as when its conversion refused it;
+            // nothing is sent.
+            in_statuses->SetStatus(in_firstSetIndex + i + 1, DSI::DSI_PARAMSET_ERROR);
+            throw;
+        }
         ConvertSQLTypesToOIDs(sources, static_cast<std::uint16_t>(offset), {}, in_describedTypes);
         offset += sources.size();
     }

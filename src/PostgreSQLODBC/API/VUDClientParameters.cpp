@@ -60,6 +60,18 @@ ovrin_wstring SourceTypeName(DSI::IParameterSource& in_source)
     return metadata != nullptr ? metadata->GetLocalTypeName() : ovrin_wstring();
 }
 
+/// A value sent as text goes as a C string: a zero byte in it would end it there, and the server's text types cannot
+/// hold one anyway. Refused whole, never cut.
+void CheckNoZeroByte(const std::string& in_text, DSI::IParameterSource& in_source)
+{
+    if (std::string::npos == in_text.find('\0'))
+        return;
+    OVRIN_THROW(ErrorException(
+        Support::SQLState(VUD_CHARACTER_NOT_IN_REPERTOIRE_STATE), VUD_ERROR, Msg::PostgreSQLODBC::VUDParameterZeroByte,
+        MakeMessageParams(Msg::PostgreSQLODBC::VUDParameterZeroByte,
+                          ovrin_wstring::CreateFromUTF8(std::to_string(in_source.GetParameterNumber())))));
+}
+
 [[noreturn]] void ThrowUnknownType(DSI::IParameterSource& in_source, std::size_t in_position)
 {
     OVRIN_THROW(ErrorException(Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDUnknownType,
@@ -226,6 +238,8 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
             break;
         }
         }
+        if (0 == m_paramFormats[i])
+            CheckNoZeroByte(storage, source);
         m_paramValues[i] = storage.empty() ? EMPTY_TEXT : storage.c_str();
     }
 }

@@ -13,6 +13,9 @@ namespace PostgreSQLODBC
 /// The server's SQLSTATE for a prepared statement it does not have (invalid SQL statement name).
 constexpr const char* VUD_INVALID_STATEMENT_NAME_STATE = "26000";
 
+/// The server's SQLSTATE for a character its text cannot hold (character not in repertoire): a zero byte.
+constexpr const char* VUD_CHARACTER_NOT_IN_REPERTOIRE_STATE = "22021";
+
 /// A plain value; never throws besides memory exhaustion.
 class VUDError
 {

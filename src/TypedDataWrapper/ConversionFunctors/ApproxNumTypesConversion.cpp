@@ -175,17 +175,39 @@ void ApproxNumTypesConversion::FitResultWideText(const ApproximateText& in_text,
     FitWideText(in_text, in_negative, out_target, io_length, in_encoding, true, in_listener);
 }
 
-void ApproxNumTypesConversion::FitParameterText(const ApproximateText& in_text, bool in_negative, char* out_target,
-                                                long& io_length, IConversionListener& in_listener)
+void ApproxNumTypesConversion::FitParameterText(const ApproximateText& in_text, char* out_target, long& io_length,
+                                                IConversionListener& in_listener)
 {
-    FitText(in_text, in_negative, out_target, io_length, false, in_listener);
+    const long room = std::max<long>(io_length, 0);
+    io_length = in_text.length;
+    if (!out_target)
+        return;
+    if (in_text.length > room)
+    {
+        FunctorResults::PostStringTruncationError(in_listener);
+        return;
+    }
+    std::memcpy(out_target, in_text.text, static_cast<std::size_t>(in_text.length));
 }
 
-void ApproxNumTypesConversion::FitParameterWideText(const ApproximateText& in_text, bool in_negative, void* out_target,
-                                                    long& io_length, EncodingType in_encoding,
-                                                    IConversionListener& in_listener)
+void ApproxNumTypesConversion::FitParameterWideText(const ApproximateText& in_text, void* out_target, long& io_length,
+                                                    EncodingType in_encoding, IConversionListener& in_listener)
 {
-    FitWideText(in_text, in_negative, out_target, io_length, in_encoding, false, in_listener);
+    const long unit = CharacterCodeUnitWidth(in_encoding);
+    const long capacity = std::clamp<long>(io_length, 0, INT_MAX);
+    io_length = in_text.length * unit;
+    if (!out_target)
+        return;
+    if (in_text.length * unit > capacity)
+    {
+        FunctorResults::PostStringTruncationError(in_listener);
+        return;
+    }
+    Platform* platform = Platform::GetInstance();
+    OVRIN_ASSERT(platform);
+    if (!platform->GetWStringConverter()->ConvertFromASCIIString(in_text.text, in_text.length, out_target,
+                                                                 static_cast<int>(capacity), in_encoding, false))
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
 }
 
 template <typename T>
@@ -195,29 +217,53 @@ void ApproxNumTypesConversion::ConvertCApproxNumToSqlNumeric(const T& in_value, 
                                                              IConversionListener& in_listener)
 {
     io_length = sizeof(TDWExactNumericType);
-    TDWExactNumericType value(in_value);
-    if (!value.IsValid())
+    if (!std::isfinite(in_value))
     {
         // An infinity or NaN: beyond every precision.
         FunctorResults::PostNumericOutOfRange(std::signbit(in_value), in_listener);
         return;
     }
+    TDWExactNumericType value;
+    if (0 != in_value)
+    {
+        // The shortest text that reads back as the value is the decimal the application wrote; a zero of either sign
+        // stays the positive zero of the default value.
+        const ApproximateText text = FormatRoundTripText(in_value);
+        const TDWNumericParse parsed = value.TryFromString(text.text, static_cast<std::size_t>(text.length));
+        OVRIN_ASSERT(TDWNumericParse::PARSED == parsed);
+    }
     bool dropped = false;
+    bool roundedUp = false;
     if (value.GetScale() != in_scale)
     {
+        TDWExactNumericType cut(value);
         bool failed = false;
-        dropped = value.SetScale(in_scale, failed);
+        dropped = cut.SetScale(in_scale, failed);
         if (failed)
         {
             FunctorResults::PostNumericOutOfRange(!value.IsPositive(), in_listener);
             return;
+        }
+        if (dropped)
+        {
+            // Digits the scale cannot keep: rounded as the server rounds a numeric to a scale, half away from zero;
+            // a value that rounds to zero is the positive zero.
+            const bool negative = value.GetSign() < 0;
+            value.Round(in_scale);
+            roundedUp = (value.GetMagnitude() != cut.GetMagnitude()) != negative;
+            if (value.IsZero())
+                value = TDWExactNumericType(std::uint64_t{0}, in_scale, 1);
+        }
+        else
+        {
+            value = cut;
         }
     }
     std::memcpy(static_cast<void*>(out_target), static_cast<const void*>(&value), sizeof value);
     if (value.GetPrecision() > in_precision)
         FunctorResults::PostNumericOutOfRange(!value.IsPositive(), in_listener);
     else if (dropped)
-        FunctorResults::PostFractionalTruncation(!value.IsPositive(), in_listener);
+        FunctorResults::PostFractionalTruncation(roundedUp, in_listener);
 }
 
 template void ApproxNumTypesConversion::ConvertCApproxNumToSqlNumeric<float>(const float&, TDWExactNumericType*, long&,

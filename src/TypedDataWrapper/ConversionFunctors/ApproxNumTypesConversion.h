@@ -50,24 +50,23 @@ public:
     static void FitResultWideText(const ApproximateText& in_text, bool in_negative, void* out_target, long& io_length,
                                   EncodingType in_encoding, IConversionListener& in_listener);
 
-    /// The text in io_length bytes, without a terminator; io_length returns the text's whole length, also after a
-    /// cut. No target: nothing posted. When the integral length (the whole of a special word or an exponent form) does
-    /// not fit: 22003 INVALID, nothing written. When the text does not: its first io_length characters and 01S07
-    /// (ROUNDED_UP when in_negative, else DOWN).
-    static void FitParameterText(const ApproximateText& in_text, bool in_negative, char* out_target, long& io_length,
+    /// A parameter's text in io_length bytes, without a terminator, whole or not at all: io_length returns the text's
+    /// length. No target: nothing posted. A text longer than io_length (a special word, an exponent form and a
+    /// fraction digit alike): 22001, nothing written; a parameter's number is never cut.
+    static void FitParameterText(const ApproximateText& in_text, char* out_target, long& io_length,
                                  IConversionListener& in_listener);
 
-    /// The same in code units of the encoding in io_length bytes (a negative count is 0), without a terminator;
-    /// io_length returns the bytes written (the whole text's without a target). A failed widening posts 22003
-    /// INVALID.
-    static void FitParameterWideText(const ApproximateText& in_text, bool in_negative, void* out_target,
-                                     long& io_length, EncodingType in_encoding, IConversionListener& in_listener);
+    /// The same in code units of the encoding in io_length bytes (a negative count is 0); io_length returns the
+    /// text's bytes. A failed widening posts 22003 INVALID.
+    static void FitParameterWideText(const ApproximateText& in_text, void* out_target, long& io_length,
+                                     EncodingType in_encoding, IConversionListener& in_listener);
 
-    /// A FLOAT or DOUBLE parameter as a SQL exact value: io_length becomes 68; the value's 9- (float) or 17-digit
-    /// expansion (halves up) is cut to in_scale, never rounded. An infinity or NaN posts 22003 by its sign bit and
-    /// writes nothing; a magnitude the scale outgrows posts 22003 by sign and writes nothing; more digits than
-    /// in_precision post 22003 by sign; dropped non-zero digits post 01S07 (ROUNDED_UP when negative, else DOWN). A
-    /// zero is positive whatever its sign.
+    /// A FLOAT or DOUBLE parameter as a SQL exact value: io_length becomes 68; the decimal of the value's round-trip
+    /// text (FormatRoundTripText: the number the application wrote, 0.7 and not 0.69999999999999996) brought to
+    /// in_scale, exactly when it has no more fraction digits, else rounded half away from zero with 01S07 (ROUNDED_UP
+    /// when the value went up, else DOWN). An infinity or NaN posts 22003 by its sign bit and writes nothing; a
+    /// magnitude the scale outgrows (or, at a negative scale, integral digits it would drop) posts 22003 by sign and
+    /// writes nothing; more digits than in_precision post 22003 by sign. A zero is positive whatever its sign.
     template <typename T>
     static void ConvertCApproxNumToSqlNumeric(const T& in_value, TDWExactNumericType* out_target, long& io_length,
                                               std::int16_t in_scale, std::int16_t in_precision,

@@ -1,7 +1,8 @@
-// The functors of the C FLOAT and C DOUBLE parameter sources: text that reads back as the value (an exponent form
-// never cut), the exact numbers from the 9- or 17-digit expansion, the integers and BIT tested on the untruncated value
-// (a lost fraction silent for the integers), REAL, FLOAT and DOUBLE, and the single-field intervals. A NaN passes no
-// range test: the integers and BIT refuse it with 22003 INVALID and the intervals with 22015 INVALID, writing nothing.
+// The functors of the C FLOAT and C DOUBLE parameter sources: text that reads back as the value (whole or 22001), the
+// exact numbers from that text at the target scale, the integers and BIT tested on the untruncated value (a lost
+// fraction silent for the integers, 22001 for BIT), REAL, FLOAT and DOUBLE, and the single-field intervals. A NaN
+// passes no range test: the integers and BIT refuse it with 22003 INVALID and the intervals with 22015 INVALID,
+// writing nothing.
 // The interval products are computed in the source's own precision: the rows file is compiled with -ffp-contract=off.
 #pragma once
 
@@ -33,9 +34,7 @@ template <TDWType C> using CApproximateType = std::conditional_t<TDW_C_FLOAT == 
 
 /// A floating value to the character types: its round-trip text (ApproxNumTypesConversion::FormatRoundTripText) within
 /// the SQL length capped at 24 characters for DOUBLE and 16 for FLOAT (the longest texts), times the code unit when
-/// wide. Integral
-/// digits, special words and exponent forms that do not fit post 22003 INVALID and write nothing; cut fraction digits
-/// post 01S07 by sign. The narrow form reports the whole text's length after a cut, the wide form the bytes written.
+/// wide: whole, or 22001 when it is longer (nothing written; the number is never cut).
 template <TDWType C, TDWType S>
 requires(IsCApproximateType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C, S>
 {
@@ -53,20 +52,18 @@ requires(IsCApproximateType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C,
         const CApproximateType<C> value = Impl::ReadSqlFloating<CApproximateType<C>>(in_source);
         const ApproximateText text = ApproxNumTypesConversion::FormatRoundTripText(value);
         if constexpr (IsWideCharacterSqlType(S))
-            ApproxNumTypesConversion::FitParameterWideText(text, value < 0, io_target, io_length, encoding,
-                                                           in_listener);
+            ApproxNumTypesConversion::FitParameterWideText(text, io_target, io_length, encoding, in_listener);
         else
-            ApproxNumTypesConversion::FitParameterText(text, value < 0, static_cast<char*>(io_target), io_length,
-                                                       in_listener);
+            ApproxNumTypesConversion::FitParameterText(text, static_cast<char*>(io_target), io_length, in_listener);
     }
 
     EncodingType encoding; // of the SQL type (wide targets)
     std::uint64_t limit;   // characters (narrow) or bytes (wide) the target may receive
 };
 
-/// The NUMERIC and DECIMAL functor of a floating source: the value's expansion cut to the target scale and held to its
-/// precision (ApproxNumTypesConversion::ConvertCApproxNumToSqlNumeric). Digits are only ever cut here: rounding to
-/// the scale has no caller.
+/// The NUMERIC and DECIMAL functor of a floating source: the decimal of the value's round-trip text brought to the
+/// target scale (rounded half away from zero when digits go) and held to its precision
+/// (ApproxNumTypesConversion::ConvertCApproxNumToSqlNumeric).
 template <TDWType C> struct CToSqlFunctorRounding
 {
     explicit CToSqlFunctorRounding(const CToSqlBuildContext& in_context)
@@ -101,11 +98,27 @@ requires(IsCApproximateType(C) && IsIntegerSqlType(S)) struct CToSqlFunctor<C, S
 {
 };
 
-/// A floating value to BIT: 0 and 1, a value between them or between 1 and 2 cut with 01S07, below 0 or from 2 on
-/// 22003 by side; a NaN is 22003 INVALID.
+/// A floating value to BIT: 0 and 1; a value between them or between 1 and 2 is 22001 (its fraction would be lost, as
+/// for the same number as text), below 0 or from 2 on 22003 by side, a NaN 22003 INVALID; nothing written on an
+/// error.
 template <TDWType C>
-requires(IsCApproximateType(C)) struct CToSqlFunctor<C, TDW_SQL_BIT> : FloatToBitFunctor<CApproximateType<C>>
+requires(IsCApproximateType(C)) struct CToSqlFunctor<C, TDW_SQL_BIT>
 {
+    void operator()(const void* in_source, long, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        typedef CApproximateType<C> F;
+        io_length = 1;
+        const F value = Impl::ReadSqlFloating<F>(in_source);
+        if (value != value)
+            return FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+        if (value >= F(2) || value < F(0))
+            return FunctorResults::PostNumericOutOfRange(value < F(0), in_listener);
+        if (F(0) != value && F(1) != value)
+            return FunctorResults::PostStringTruncationError(in_listener);
+        if (io_target)
+            *static_cast<unsigned char*>(io_target) = F(1) == value ? 1 : 0;
+    }
 };
 
 /// FLOAT to REAL and DOUBLE to FLOAT or DOUBLE: the bytes (NaN, infinities and negative zero as they are).

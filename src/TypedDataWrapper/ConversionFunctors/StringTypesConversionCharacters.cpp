@@ -92,15 +92,9 @@ void StringTypesConversion::ConvertHexaStringToBinary(const void* in_text, long 
                                                       IConversionListener& in_listener)
 {
     const char* text = static_cast<const char*>(in_text);
-    std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
-    if (!Internal::TrimBlanks(text, length))
-        length = 0;
-    if (length >= 3 && '0' == text[0] && ('x' == text[1] || 'X' == text[1]))
-    {
-        text += 2;
-        length -= 2;
-    }
-    // Every byte must be a digit and the digits must pair up: nothing is dropped silently.
+    const std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
+    // ODBC's pairs of hexadecimal digits and nothing else: every byte must be a digit (a blank and a "0x" are not)
+    // and the digits must pair up, so that a text reads alike whole and in pieces; nothing is dropped silently.
     const unsigned char* digits = reinterpret_cast<const unsigned char*>(text);
     if (0 != length % 2 ||
         !std::all_of(digits, digits + length,

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as hexadecimal text for a binary parameter, with a capacity from the first byte. The reader
-// accepts exactly the texts that are, after the blanks around them and a "0x" prefix, an even run of hexadecimal
-// digits; it then writes the bytes they spell (cut to the capacity with 01004 and the negated length written), and
-// without a target it gives the same answer.
+// accepts exactly the texts that are an even run of hexadecimal digits (no blank, no "0x"); it then writes the bytes
+// they spell (cut to the capacity with 01004 and the negated length written), and without a target it gives the same
+// answer.
 #include "TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
 
 #include "ConversionFuzzSupport.h"
@@ -24,14 +24,8 @@ int DigitValue(char in_char)
 }
 
 /// The bytes the text spells by the rule above, or false.
-bool Reference(std::string in_text, std::string& out_bytes)
+bool Reference(const std::string& in_text, std::string& out_bytes)
 {
-    const std::size_t first = in_text.find_first_not_of(' ');
-    if (std::string::npos == first)
-        return true;
-    in_text = in_text.substr(first, in_text.find_last_not_of(' ') - first + 1);
-    if (in_text.size() >= 3 && '0' == in_text[0] && ('x' == in_text[1] || 'X' == in_text[1]))
-        in_text = in_text.substr(2);
     if (0 != in_text.size() % 2)
         return false;
     for (std::size_t i = 0; i < in_text.size(); i += 2)

@@ -153,12 +153,13 @@ bool Expected(TDWType in_c, TDWType in_s, const ConversionResult* in_result)
     if (IsIntegerSqlType(in_s) || IsApproximateSqlType(in_s))
         return CONV_NUMERIC_OUT_OF_RANGE == state;
     if (TDW_SQL_BIT == in_s)
-        return CONV_NUMERIC_OUT_OF_RANGE == state || (!integer && CONV_FRACTIONAL_TRUNCATION == state);
+        return CONV_NUMERIC_OUT_OF_RANGE == state || (floating && CONV_STRING_TRUNCATION_ERR == state) ||
+               (!integer && !floating && CONV_FRACTIONAL_TRUNCATION == state);
     if (TDW_SQL_NUMERIC == in_s || TDW_SQL_DECIMAL == in_s)
         return CONV_NUMERIC_OUT_OF_RANGE == state || (floating && CONV_FRACTIONAL_TRUNCATION == state);
     if (IsCharacterSqlType(in_s))
-        return CONV_NUMERIC_OUT_OF_RANGE == state ||
-               (floating ? CONV_FRACTIONAL_TRUNCATION == state : CONV_STRING_TRUNCATION == state);
+        return floating ? CONV_STRING_TRUNCATION_ERR == state || CONV_NUMERIC_OUT_OF_RANGE == state
+                        : CONV_NUMERIC_OUT_OF_RANGE == state || CONV_STRING_TRUNCATION == state;
     return CONV_INTERVAL_FIELD_OVERFLOW == state || CONV_FRACTIONAL_TRUNCATION == state;
 }
 

@@ -115,6 +115,10 @@ struct Session
 SQLWCHAR* utf8_to_wide(const char* text, size_t length, size_t* units);
 void wide_to_utf8(const SQLWCHAR* text, size_t units, struct Text* out);
 
+/* The bytes of a token of the command this thread runs: a quoted \x00 counts (the token's own terminator not);
+   strlen for any other text. */
+size_t token_bytes(const char* token);
+
 /* Values of C types: parsing a data-file token into a buffer and printing a buffer with its indicator. */
 int c_type_from_name(const char* name, SQLSMALLINT* c_type);
 int sql_type_from_name(const char* name, SQLSMALLINT* sql_type);

@@ -124,10 +124,29 @@ static void free_script(struct Script* script)
     free(script->entries);
 }
 
+/* The tokens the last tokenize of this thread wrote and their lengths in bytes: a quoted \x00 is a byte of its
+   token. */
+static __thread const char* s_token_starts[MAX_TOKENS];
+static __thread size_t s_token_lengths[MAX_TOKENS];
+static __thread int s_token_count;
+
+size_t token_bytes(const char* token)
+{
+    for (int i = 0; i < s_token_count; ++i)
+    {
+        if (s_token_starts[i] == token)
+        {
+            return s_token_lengths[i];
+        }
+    }
+    return strlen(token);
+}
+
 /* Splits a command into tokens (blanks separate them; "..." quotes, with \" \\ \n \t \xHH and \u{H...} inside).
    The tokens are written into storage, which must be as long as the command. */
 static int tokenize(const char* command, char* storage, char** tokens)
 {
+    s_token_count = 0;
     int count = 0;
     const char* p = command;
     char* w = storage;
@@ -148,6 +167,9 @@ static int tokenize(const char* command, char* storage, char** tokens)
             {
                 *w++ = *p++;
             }
+            s_token_starts[count - 1] = tokens[count - 1];
+            s_token_lengths[count - 1] = (size_t)(w - tokens[count - 1]);
+            s_token_count = count;
             *w++ = '\0';
             continue;
         }
@@ -201,6 +223,9 @@ static int tokenize(const char* command, char* storage, char** tokens)
         {
             ++p;
         }
+        s_token_starts[count - 1] = tokens[count - 1];
+        s_token_lengths[count - 1] = (size_t)(w - tokens[count - 1]);
+        s_token_count = count;
         *w++ = '\0';
     }
     return count;

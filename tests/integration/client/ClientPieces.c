@@ -10,7 +10,7 @@
 
 enum
 {
-    MAX_C_TYPES = 2,      /* CHAR, WCHAR */
+    MAX_C_TYPES = 2,      /* CHAR, WCHAR, or one fixed-size type */
     MAX_PIECE_COUNTS = 4, /* piece counts of one command */
     ARRAY_ROWS = 2,       /* the parameter array: the text in each row */
     VALUE_BYTES = 4096,   /* the value read back */
@@ -42,22 +42,44 @@ struct Delivery
     size_t unit;   /* bytes of a character unit */
 };
 
-/* The text as the C type's bytes (malloc'ed, with a terminator): UTF-8 for CHAR, SQLWCHAR units for WCHAR. */
+/* The text as the C type's bytes (malloc'ed, with a terminator): UTF-8 for CHAR, SQLWCHAR units for WCHAR (a quoted
+   \x00 included), the value's structure for a fixed-size type, whose one unit is the whole value (NULL: no value). */
 static char* text_bytes(SQLSMALLINT c_type, const char* text, size_t* length, size_t* unit)
 {
     if (c_type == SQL_C_WCHAR)
     {
         size_t units = 0;
-        SQLWCHAR* wide = utf8_to_wide(text, strlen(text), &units);
+        SQLWCHAR* wide = utf8_to_wide(text, token_bytes(text), &units);
         *length = units * sizeof(SQLWCHAR);
         *unit = sizeof(SQLWCHAR);
         return (char*)wide;
     }
-    *length = strlen(text);
+    if (c_type != SQL_C_CHAR)
+    {
+        const size_t size = value_size(c_type, text);
+        char* value = calloc(1, size + 1);
+        SQLLEN octets = 0;
+        if (parse_value(c_type, text, value, size, &octets) != 0 || octets <= 0)
+        {
+            free(value);
+            return NULL;
+        }
+        *length = (size_t)octets;
+        *unit = (size_t)octets;
+        return value;
+    }
+    *length = token_bytes(text);
     *unit = 1;
     char* bytes = malloc(*length + 1);
     memcpy(bytes, text, *length + 1);
     return bytes;
+}
+
+/* The C types `pushed` sends: the character types in pieces, and the fixed-size values of the numbers and the
+   date-time types in one piece. */
+static int pushable(SQLSMALLINT c_type)
+{
+    return c_type == SQL_C_CHAR || c_type == SQL_C_WCHAR || (c_type != SQL_C_BINARY && value_size(c_type, "") > 0);
 }
 
 /* Answers every request of the execution: the text in `pieces` pieces of as many whole units each as the longest
@@ -142,7 +164,9 @@ static void run_delivery(const struct Delivery* d, SQLULEN rows, long pieces, st
     static __thread SQLUSMALLINT statuses[ARRAY_ROWS];
     static __thread SQLULEN processed;
     SQLLEN lengths[ARRAY_ROWS];
-    const size_t stride = d->length + d->unit;
+    /* Text with room for a terminator; a fixed-size value packed, as a column of its type is bound. */
+    const int text = d->c_type == SQL_C_CHAR || d->c_type == SQL_C_WCHAR;
+    const size_t stride = text ? d->length + d->unit : d->length;
     char* buffer = calloc(ARRAY_ROWS, stride);
     for (SQLULEN r = 0; r < rows; ++r)
     {
@@ -177,12 +201,21 @@ static void run_delivery(const struct Delivery* d, SQLULEN rows, long pieces, st
     {
         rc = answer_requests(d, pieces, rc);
     }
+    /* An execution that succeeded with information answers with its records, unless reading back fails. */
+    if (rc == SQL_SUCCESS_WITH_INFO)
+    {
+        format_result(rc, SQL_HANDLE_STMT, d->stmt, &outcome->line);
+    }
     rc = read_back(d->stmt, rc, &outcome->value);
     if (rows > 1)
     {
         append_statuses(statuses, rows, processed, &outcome->value);
     }
-    format_result(rc, SQL_HANDLE_STMT, d->stmt, &outcome->line);
+    if (!succeeded(rc) || !outcome->line.length)
+    {
+        text_clear(&outcome->line);
+        format_result(rc, SQL_HANDLE_STMT, d->stmt, &outcome->line);
+    }
     odbc.SQLCancel(d->stmt);
     odbc.SQLFreeStmt(d->stmt, SQL_CLOSE);
     odbc.SQLFreeStmt(d->stmt, SQL_RESET_PARAMS);
@@ -253,28 +286,29 @@ static void cmd_pushed(struct Session* s, int count, char** tokens, const char* 
     SQLSMALLINT c_types[MAX_C_TYPES], sql_type;
     const char* c_names[MAX_C_TYPES];
     long piece_counts[MAX_PIECE_COUNTS];
-    int c_count = 0, piece_count = 0, valid = 1;
+    int c_count = 0, piece_count = 0, valid = 1, fixed = 0;
     static __thread char names[16];
     snprintf(names, sizeof(names), "%s", tokens[1]);
     for (char* name = strtok(names, ","); name && valid; name = strtok(NULL, ","))
     {
-        valid = c_count < MAX_C_TYPES && c_type_from_name(name, &c_types[c_count]) == 0 &&
-                (c_types[c_count] == SQL_C_CHAR || c_types[c_count] == SQL_C_WCHAR);
+        valid = c_count < MAX_C_TYPES && c_type_from_name(name, &c_types[c_count]) == 0 && pushable(c_types[c_count]);
+        fixed = fixed || (valid && c_types[c_count] != SQL_C_CHAR && c_types[c_count] != SQL_C_WCHAR);
         c_names[c_count++] = name;
     }
     for (char* p = tokens[5]; *p && valid;)
     {
         char* end = NULL;
         const long pieces = strtol(p, &end, 10);
-        valid = end != p && pieces >= 1 && piece_count < MAX_PIECE_COUNTS;
+        valid = end != p && pieces >= 1 && (pieces == 1 || !fixed) && piece_count < MAX_PIECE_COUNTS;
         piece_counts[piece_count++] = pieces;
         p = *end == ',' ? end + 1 : end;
     }
     if (!valid || strlen(tokens[1]) >= sizeof(names) || sql_type_from_name(tokens[2], &sql_type) != 0 || c_count == 0 ||
         piece_count == 0)
     {
-        FAIL("pushed %s %s %s: CHAR or WCHAR (at most %d), piece counts from 1 (at most %d)", tokens[1], tokens[2],
-             tokens[5], MAX_C_TYPES, MAX_PIECE_COUNTS);
+        FAIL("pushed %s %s %s: CHAR, WCHAR or a fixed-size type (at most %d), piece counts from 1 (at most %d; a "
+             "fixed-size type in one piece)",
+             tokens[1], tokens[2], tokens[5], MAX_C_TYPES, MAX_PIECE_COUNTS);
     }
     SQLHSTMT direct = SQL_NULL_HSTMT;
     if (!s->repeat_text || !succeeded(odbc.SQLAllocHandle(SQL_HANDLE_STMT, s->dbc, &direct)))
@@ -289,6 +323,11 @@ static void cmd_pushed(struct Session* s, int count, char** tokens, const char* 
             s->stmt, NULL, c_types[c], sql_type, (SQLULEN)strtoull(tokens[3], NULL, 10), (SQLSMALLINT)atoi(tokens[4]),
             NULL,    0,    1};
         char* bytes = text_bytes(c_types[c], tokens[6], &d.length, &d.unit);
+        if (!bytes)
+        {
+            odbc.SQLFreeHandle(SQL_HANDLE_STMT, direct);
+            FAIL("pushed %s: %s is no value of the type", c_names[c], tokens[6]);
+        }
         d.bytes = bytes;
         run_deliveries(&d, piece_counts, piece_count, &outcomes[c][0]);
         if (c == 0)

@@ -285,7 +285,7 @@ static int hex_digit(char c)
 
 size_t value_size(SQLSMALLINT c_type, const char* token)
 {
-    size_t length = strlen(token);
+    size_t length = token_bytes(token);
     switch (c_type)
     {
     case SQL_C_CHAR:
@@ -341,7 +341,7 @@ int parse_value(SQLSMALLINT c_type, const char* token, char* buffer, size_t capa
         *length = SQL_NULL_DATA;
         return 0;
     }
-    size_t n = strlen(token);
+    size_t n = token_bytes(token);
     char* end = NULL;
     if (value_size(c_type, token) > capacity)
     {
