@@ -16,6 +16,7 @@
 
 #include <sql.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -123,8 +124,12 @@ public:
     /// Takes the statement (the state manager counts it); a statement already held is an assertion.
     void AddStatement(Statement* in_statement);
     /// Destroys one child statement and tells the state manager; one the connection does not hold raises HY000
-    /// "InvalidStmt". The caller removes its handle from the driver's map.
+    /// "InvalidStmt". The caller removes its handle from the driver's map. Its cursor counts as closed here only when
+    /// it still had one once no end of a transaction can reach it (an end of another thread may close it first).
     void DeleteStatement(Statement* in_statement);
+    /// Tests only: called by DeleteStatement before it changes the connection's statements; null (the default) calls
+    /// nothing.
+    static std::atomic<void (*)()> s_statementListHookForTesting;
     /// Whether the connection has child statements; never throws.
     bool HasStatements() const;
     /// Whether a function of one of the child statements runs now (Statement::IsFunctionRunning); never waits for it.

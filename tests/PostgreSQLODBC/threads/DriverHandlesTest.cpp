@@ -1,7 +1,10 @@
 // The driver whole (its entry points linked into the test program, no driver manager) on one connection to the test
 // service, with the steps of one thread steered in the windows a second thread's call meets only now and then (also
-// under ThreadSanitizer): a catalog function cancelled after its engine was made gives the connection back.
+// under ThreadSanitizer): a catalog function cancelled after its engine was made gives the connection back, and a
+// statement freed while another thread's rollback closes its cursor counts that cursor closed once.
 #include "DSI/DSITestSupport.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Driver/Driver.h"
 #include "ODBC/Statement/StatementState.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "TestPaths.h"
@@ -156,6 +159,15 @@ protected:
     /// The statement leaves TearDown's list (the test freed it).
     void Forget(SQLHSTMT in_stmt) { std::erase(m_statements, in_stmt); }
 
+    /// The driver's object behind the connection handle.
+    Ovrin::ODBC::Connection& Connection()
+    {
+        Ovrin::ODBC::Connection* connection =
+            Ovrin::ODBC::Driver::GetDriverUnchecked()->GetConnectionMap().MapHandle(m_dbc);
+        EXPECT_NE(nullptr, connection);
+        return *connection;
+    }
+
     /// Executes the text on the statement and reads column 1 of every row ("7", "1,2,3"), or the failure.
     static std::string Rows(SQLHSTMT in_stmt, const std::string& in_sql)
     {
@@ -226,6 +238,51 @@ TEST_F(DriverHandles, ACatalogFunctionCancelledAfterItsEngineWasMadeGivesTheConn
     SQLCHAR table[] = "pg_am";
     EXPECT_EQ(SQL_SUCCESS, SQLTables(catalog, nullptr, 0, schema, SQL_NTS, table, SQL_NTS, nullptr, 0));
     EXPECT_EQ(SQL_SUCCESS, SQLFreeStmt(catalog, SQL_CLOSE));
+}
+
+// A statement whose server cursor is open (UseDeclareFetch=1, manual commit, its rows read to their end) is freed while
+// another thread's end of the transaction closes that cursor, in the window between the free's start and its taking
+// the statement from the connection (the end's work on the statements after the server's ROLLBACK: the free holds the
+// connection's section, which the end's entry would wait for). The cursor counts as closed once: the free succeeds
+// and leaves no record on the connection, and the connection goes on (the free answered SQL_ERROR HY000 "An internal
+// check failed" on the connection, its open-cursor count decremented twice).
+TEST_F(DriverHandles, AStatementFreedBesideARollbackCountsItsCursorClosedOnce)
+{
+    for (const char* fetch : {"1", "7"})
+    {
+        SCOPED_TRACE(std::string("Fetch=") + fetch);
+        Connect(std::string("UseDeclareFetch=1;Fetch=") + fetch);
+        ASSERT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+        SQLHSTMT freed = Statement();
+        SQLCHAR sql[] = "select g from generate_series(1, 30) g";
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(freed, sql, SQL_NTS));
+        int rows = 0;
+        while (SQL_SUCCESS == SQLFetch(freed))
+            ++rows;
+        EXPECT_EQ(30, rows);
+        Ovrin::ODBC::Connection& connection = Connection();
+        SQLRETURN rc = SQL_ERROR;
+        {
+            WindowHook hook(Ovrin::ODBC::Connection::s_statementListHookForTesting, [&]
+                            { OnAnotherThread([&] { connection.EndStatementTransactions(SQL_ROLLBACK, false); }); });
+            rc = SQLFreeHandle(SQL_HANDLE_STMT, freed);
+            ASSERT_TRUE(hook.Ran());
+        }
+        Forget(freed);
+        EXPECT_EQ("SUCCESS", Answer(rc, SQL_HANDLE_DBC, m_dbc)) << "the free";
+        EXPECT_EQ("", States(SQL_HANDLE_DBC, m_dbc)) << "the connection's records after the free";
+        EXPECT_FALSE(connection.HasOpenCursors());
+        EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
+        SQLHSTMT next = Statement();
+        EXPECT_EQ("1,2,3", Rows(next, "select g from generate_series(1, 3) g"));
+        EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, next));
+        Forget(next);
+        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
+        m_dbc = SQL_NULL_HANDLE;
+    }
 }
 
 } // namespace driver_handles_test
