@@ -253,6 +253,8 @@ void Connection::CompleteConnection(ConnectionSettings& in_settings)
 
 void Connection::AddStatement(Statement* in_statement)
 {
+    if (void (*hook)() = s_statementListHookForTesting.load())
+        hook();
     {
         CriticalSectionLock lock(m_statementsLock);
         OVRIN_ASSERT_MSG(m_statements.end() == std::find(m_statements.begin(), m_statements.end(), in_statement), "%s",

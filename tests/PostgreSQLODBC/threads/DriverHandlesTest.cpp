@@ -1,12 +1,16 @@
 // The driver whole (its entry points linked into the test program, no driver manager) on one connection to the test
 // service, with the steps of one thread steered in the windows a second thread's call meets only now and then (also
-// under ThreadSanitizer): a catalog function cancelled after its engine was made gives the connection back, and a
-// statement freed while another thread's rollback closes its cursor counts that cursor closed once.
+// under ThreadSanitizer): a catalog function cancelled after its engine was made gives the connection back, a
+// statement freed while another thread's rollback closes its cursor counts that cursor closed once, and a statement's
+// allocation and free answer only their own thread's warnings (the free none).
 #include "DSI/DSITestSupport.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/Statement/StatementState.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -285,4 +289,60 @@ TEST_F(DriverHandles, AStatementFreedBesideARollbackCountsItsCursorClosedOnce)
     }
 }
 
+// A statement's allocation and free answer only the warnings their own thread posted, whatever another thread's call
+// of the connection posts on the same records meanwhile (SQLSetConnectAttr's 01S02 as it ends while a free or an
+// allocation of another thread runs: both answered SQL_SUCCESS_WITH_INFO for it), and SQLFreeHandle none at all (ODBC
+// gives it SQL_SUCCESS or SQL_ERROR), its own thread's included (a log line it could not write). Each warning stays on
+// the connection's records, which the connection's next function clears.
+TEST_F(DriverHandles, AStatementsAllocationAndFreeAnswerOnlyTheirOwnWarnings)
+{
+    Connect();
+    Ovrin::ODBC::Connection& connection = Connection();
+    const auto postWarning = [&]
+    {
+        connection.GetDiagManager().PostWarning(Ovrin::Support::DIAG_OPT_VAL_CHANGED, Ovrin::Support::ODBC_ERROR,
+                                                Ovrin::Msg::ODBC::OptAttrValChangedWarn, -1, -1);
+    };
+    struct Case
+    {
+        const char* what;
+        bool free;        // SQLFreeHandle of a statement; otherwise SQLAllocHandle of one
+        bool otherThread; // the warning comes from another thread; otherwise from the call's own
+        SQLRETURN answer;
+    };
+    const Case cases[] = {
+        {"allocation, another thread's warning", false, true, SQL_SUCCESS},
+        {"allocation, its own thread's warning", false, false, SQL_SUCCESS_WITH_INFO},
+        {"free, another thread's warning", true, true, SQL_SUCCESS},
+        {"free, its own thread's warning", true, false, SQL_SUCCESS},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SQLHSTMT freed = c.free ? Statement() : SQL_NULL_HANDLE;
+        SQLHSTMT allocated = SQL_NULL_HANDLE;
+        SQLRETURN rc = SQL_ERROR;
+        {
+            WindowHook hook(Ovrin::ODBC::Connection::s_statementListHookForTesting,
+                            [&]
+                            {
+                                if (c.otherThread)
+                                    OnAnotherThread(postWarning);
+                                else
+                                    postWarning();
+                            });
+            rc = c.free ? SQLFreeHandle(SQL_HANDLE_STMT, freed) : SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &allocated);
+            ASSERT_TRUE(hook.Ran());
+        }
+        if (c.free)
+            Forget(freed);
+        else
+            m_statements.push_back(allocated);
+        EXPECT_EQ(c.answer, rc) << Answer(rc, SQL_HANDLE_DBC, m_dbc);
+        EXPECT_EQ("01S02", States(SQL_HANDLE_DBC, m_dbc)) << "the warning stays on the connection";
+        SQLUINTEGER level = 0;
+        EXPECT_EQ(SQL_SUCCESS, SQLGetConnectAttr(m_dbc, SQL_ATTR_TXN_ISOLATION, &level, 0, nullptr));
+        EXPECT_EQ("", States(SQL_HANDLE_DBC, m_dbc)) << "the connection's next function clears the record";
+    }
+}
 } // namespace driver_handles_test
