@@ -206,8 +206,11 @@ void set_app_desc_fields(struct Session* s, SQLINTEGER attribute, const char* re
                          const struct DescField* fields, size_t count, struct CommandResult* result);
 /* Parameters sent at execution: binding, SQLParamData and SQLPutData (ClientPushed.c). */
 CommandFunction* find_pushed_command(const char* name, int* min_tokens);
-/* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c). */
+/* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c), and
+   through it the one below. */
 CommandFunction* find_transaction_load_command(const char* name, int* min_tokens);
+/* One connection's handles used by two threads, and a COMMIT's notices beside an open result (ClientHandleLoad.c). */
+CommandFunction* find_handle_load_command(const char* name, int* min_tokens);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* A value given at execution in pieces (ClientPieces.c). */
