@@ -19,7 +19,10 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 under SingleRowMode; in every fetch mode, SQLMoreResults before any fetch past a row count while
                 another thread's statement runs, or waits for the single rows after it; SQLDisconnect refused (HY010)
                 while another thread's SQLPrepare runs
-  notices       execute_notices.txt (RAISE NOTICE as 01000, ReadOnly=1 refusing a write)
+  notices       execute_notices.txt (RAISE NOTICE as 01000, ReadOnly=1 refusing a write) through the driver managers,
+                then execute_commit_notices.txt in the default mode and under SingleRowMode=1, and
+                execute_commit_notices_cursor.txt through a server cursor of 1 and of 7 rows per fetch (a COMMIT's
+                notices while another statement's result is open), through every client given, the direct one too
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
   fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
   cursor_blocks 200 rows read in blocks of 100 through a server cursor: the statements the server logged
@@ -54,7 +57,10 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 Then threads_diagnostics.txt (failed SQLEndTran and SQLSetConnectAttr calls, each followed by the
                 connection's record, while three threads execute statements of the connection) straight against the
                 driver, through unixODBC and, given its client, through iODBC; its session logs the divisions by
-                zero of its SQLEndTran rounds alone
+                zero of its SQLEndTran rounds alone. Then threads_handles.txt alike (a catalog function another
+                thread cancels, statements allocated and freed beside another thread's SQLSetConnectAttr, and freed
+                beside its rollbacks; OVRIN_HANDLE_ROUNDS rounds of each, 50), whose session logs only the
+                cancelled catalog statements
 """
 import json
 import os
@@ -108,7 +114,8 @@ def run_data_file(library, messages, service, clients, data_file, user=None, log
             if log_level is not None:
                 dm.set_driver_settings(LogLevel=log_level)
             offset = log_size(service)
-            run_client(dm, client, manager_of(client), data_file, **env)
+            direct = {"OVRIN_CLIENT_DRIVER_LIBRARY": library} if is_direct(client) else {}
+            run_client(dm, client, manager_of(client), data_file, **env, **direct)
             logs[client] = (offset, log_since(service, offset))
     return logs
 
@@ -308,8 +315,22 @@ def case_two_cursors(library, messages, service, clients):
               "SQLDisconnect while another thread's SQLPrepare runs", run)
 
 
+# The fetch modes of the COMMIT's notices beside an open result (execute_commit_notices.txt and its cursor form): the
+# modes whose rows are the client's but UseMultipleStatements (whose results arrive whole, as the default's), and a
+# server cursor of 1 and of 7 rows per fetch.
+COMMIT_NOTICE_RUNS = (
+    [("execute_commit_notices.txt", name, keys) for name, keys in CLIENT_ROW_MODES if name != "multiple-statements"] +
+    [("execute_commit_notices_cursor.txt", name, keys)
+     for name, keys in (("cursor-1", "UseDeclareFetch=1;Fetch=1"), ("cursor-7", "UseDeclareFetch=1;Fetch=7"))])
+
+
 def case_notices(library, messages, service, clients):
-    run_data_file(library, messages, service, clients, "execute_notices.txt")
+    managed = [client for client in clients if not is_direct(client)]
+    run_data_file(library, messages, service, managed, "execute_notices.txt")
+    for data_file, name, keys in COMMIT_NOTICE_RUNS:
+        started = time.time()
+        run_data_file(library, messages, service, clients, data_file, ZELVANE_MODE=keys)
+        print("mode %s: %s in %.1f s" % (name, data_file, time.time() - started))
 
 
 def case_fpenv(library, messages, service, clients):
@@ -678,6 +699,9 @@ CROSS_THREAD_RUNS = (
 # both driver managers, in the default mode; the server's errors of the session are the divisions by zero of its
 # SQLEndTran rounds, this many.
 DIAGNOSTICS_FILE, DIAGNOSTICS_DIVISIONS = "threads_diagnostics.txt", 200
+# One connection's handles used by two threads (threads_handles.txt), alike; the server's errors of its session are
+# the catalog statements its cancels ended, any number of them.
+HANDLES_FILE, CANCELLED_ERROR = "threads_handles.txt", "canceling statement due to user request"
 
 
 def is_direct(client):
@@ -704,6 +728,7 @@ def case_threads_transactions(library, messages, service, clients):
     iodbc = [client for client in clients if not is_direct(client) and manager_of(client) == IODBC]
     check(direct and managed, "the threads_transactions case needs the direct client and the unixODBC client")
     reads = os.environ.get("OVRIN_LOAD_READS", "250")
+    handle_rounds = os.environ.get("OVRIN_HANDLE_ROUNDS", "50")
     dm = DriverManagerFixture(prefix="zelvane-threads-transactions-")
     with dm:
         # The driver manager's own locks off (Threading=0): the driver alone keeps the threads' calls apart.
@@ -712,6 +737,7 @@ def case_threads_transactions(library, messages, service, clients):
         runs = [(name, keys, data_file, direct + (managed if through_manager else []))
                 for name, keys, data_file, through_manager in CROSS_THREAD_RUNS]
         runs.append(("default", "", DIAGNOSTICS_FILE, direct + managed + iodbc))
+        runs.append(("default", "", HANDLES_FILE, direct + managed + iodbc))
         for name, keys, data_file, run_clients in runs:
             for client in run_clients:
                 started = time.time()
@@ -719,7 +745,8 @@ def case_threads_transactions(library, messages, service, clients):
                 offset = log_size(service)
                 run = dm.run([client, "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], manager_of(client),
                              timeout=300, ZELVANE_MODE=keys + ";ApplicationName=" + marker, LOAD_READS=reads,
-                             OVRIN_CLIENT_DRIVER_LIBRARY=library, **sanitizer_environment())
+                             HANDLE_ROUNDS=handle_rounds, OVRIN_CLIENT_DRIVER_LIBRARY=library,
+                             **sanitizer_environment())
                 print(run.output)
                 via = "straight against the driver" if is_direct(client) else "through " + manager_of(client)
                 check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
@@ -727,6 +754,8 @@ def case_threads_transactions(library, messages, service, clients):
                 errors = session_errors(service, offset, marker)
                 divisions = DIAGNOSTICS_DIVISIONS if data_file == DIAGNOSTICS_FILE else 0
                 texts = [line.split("ERROR:", 1)[1].strip() for line in errors or []]
+                if data_file == HANDLES_FILE:
+                    texts = [text for text in texts if text != CANCELLED_ERROR]
                 check(errors is not None and texts == ["division by zero"] * divisions,
                       "%s in mode %s %s: the server's errors of the session %s" % (data_file, name, via, errors))
                 print("mode %s: %s %s in %.1f s" % (name, data_file, via, time.time() - started))

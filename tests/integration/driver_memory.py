@@ -60,7 +60,8 @@ CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py"
 # The runs that take the client straight against the driver library too (after the driver manager's).
 DIRECT_CLIENT_RUNS = {"threads_transactions"}
 THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MORE_ITERATIONS": "10",
-                      "OVRIN_THREADS_MIXED_ITERATIONS": "10", "OVRIN_SHARED_ROWS": "20000", "OVRIN_LOAD_READS": "25"}
+                      "OVRIN_THREADS_MIXED_ITERATIONS": "10", "OVRIN_SHARED_ROWS": "20000", "OVRIN_LOAD_READS": "25",
+                      "OVRIN_HANDLE_ROUNDS": "25"}
 # The data files valgrind's memcheck runs through the data-file client, with the fetch mode's keys: the mode whose
 # commit freed the rows an open cursor read, single-row mode's stream and a server cursor's block read ahead.
 MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),

@@ -52,6 +52,8 @@ namespace ODBC
 {
 using namespace Support;
 
+std::atomic<void (*)()> Connection::s_statementListHookForTesting{nullptr};
+
 namespace
 {
 AutoPtr<AttributeData> Clone(const AttributeData* in_value)
@@ -251,6 +253,8 @@ void Connection::CompleteConnection(ConnectionSettings& in_settings)
 
 void Connection::AddStatement(Statement* in_statement)
 {
+    if (void (*hook)() = s_statementListHookForTesting.load())
+        hook();
     {
         CriticalSectionLock lock(m_statementsLock);
         OVRIN_ASSERT_MSG(m_statements.end() == std::find(m_statements.begin(), m_statements.end(), in_statement), "%s",
@@ -263,7 +267,8 @@ void Connection::AddStatement(Statement* in_statement)
 
 void Connection::DeleteStatement(Statement* in_statement)
 {
-    const bool hadCursor = in_statement->HasCursor();
+    if (void (*hook)() = s_statementListHookForTesting.load())
+        hook();
     {
         CriticalSectionLock lock(m_statementsLock);
         const auto it = std::find(m_statements.begin(), m_statements.end(), in_statement);
@@ -277,6 +282,11 @@ void Connection::DeleteStatement(Statement* in_statement)
         std::iter_swap(it, m_statements.end() - 1);
         m_statements.pop_back();
     }
+    // Read once the statement has left the list, which it left under the lock an end of a transaction holds while it
+    // closes the statements' cursors and counts them closed: a cursor an end closed is counted by that end alone, and
+    // no end reaches the statement from here on. (Read outside the connection's locks: the statement's own lock is
+    // taken before them elsewhere.)
+    const bool hadCursor = in_statement->HasCursor();
     // Deleted outside the statement locks: the statement's attribute store leaves the connection's store under that
     // store's lock, which SQLSetConnectAttr holds while it reaches every listed statement.
     delete in_statement;

@@ -16,6 +16,7 @@
 
 #include <sql.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,9 +43,9 @@ class Environment;
 class Statement;
 
 /// Every connection-level ODBC function runs one frame: the connection lock, a cancel section, the entry line,
-/// diagnostics cleared, the current state's operation, the result raised to SQL_SUCCESS_WITH_INFO after a warning
-/// where the function says so, and every exception posted as one record with SQL_ERROR (NoDataException gives
-/// SQL_NO_DATA without a record). The diagnostics are those of the handle the function was called with: a
+/// diagnostics cleared, the current state's operation, the result raised to SQL_SUCCESS_WITH_INFO after a warning of
+/// the call's own where the function says so, and every exception posted as one record with SQL_ERROR (NoDataException
+/// gives SQL_NO_DATA without a record). The diagnostics are those of the handle the function was called with: a
 /// statement's execution or catalog function entered here, or the free of a statement or descriptor, leaves the
 /// connection's records as they are.
 class Connection : public ODBCTaskContainer, public ObjectWithHandle, private OdbcContextImpl
@@ -124,8 +125,12 @@ public:
     /// Takes the statement (the state manager counts it); a statement already held is an assertion.
     void AddStatement(Statement* in_statement);
     /// Destroys one child statement and tells the state manager; one the connection does not hold raises HY000
-    /// "InvalidStmt". The caller removes its handle from the driver's map.
+    /// "InvalidStmt". The caller removes its handle from the driver's map. Its cursor counts as closed here only when
+    /// it still had one once no end of a transaction can reach it (an end of another thread may close it first).
     void DeleteStatement(Statement* in_statement);
+    /// Tests only: called by AddStatement and DeleteStatement before they change the connection's statements; null
+    /// (the default) calls nothing.
+    static std::atomic<void (*)()> s_statementListHookForTesting;
     /// Whether the connection has child statements; never throws.
     bool HasStatements() const;
     /// Whether a function of one of the child statements runs now (Statement::IsFunctionRunning); never waits for it.
@@ -253,8 +258,9 @@ private:
 
     enum class FrameResult
     {
-        PROMOTED,     // the state's code, SQL_SUCCESS raised to SQL_SUCCESS_WITH_INFO after a warning
-        WARNINGS_ONLY // SQL_SUCCESS_WITH_INFO after a warning, else SQL_SUCCESS
+        PROMOTED,      // the state's code, SQL_SUCCESS raised to SQL_SUCCESS_WITH_INFO after a warning
+        WARNINGS_ONLY, // SQL_SUCCESS_WITH_INFO after a warning, else SQL_SUCCESS
+        SUCCESS_ONLY   // SQL_SUCCESS whatever was posted (a function ODBC lets answer no warning)
     };
     enum class FrameSection
     {
@@ -280,7 +286,8 @@ private:
                        Body&& in_body);
     /// The same frame on the records of the handle the application called the function with: a statement's for its
     /// executions and catalog functions, which leave the connection's records for the connection's next function.
-    /// Failures are posted on io_records, and only warnings posted there during the call promote the result.
+    /// Failures are posted on io_records, and only warnings the call's own thread posted there during the call
+    /// promote the result (another thread's call on the connection may post on the same records meanwhile).
     template <typename Body>
     SQLRETURN RunFrameOn(DiagManager& io_records, FrameRecords in_records, const char* in_function, FrameLock in_lock,
                          FrameSection in_section, FrameResult in_result, Body&& in_body);

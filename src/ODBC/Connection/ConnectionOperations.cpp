@@ -106,6 +106,8 @@ std::string CatalogArgumentList(const std::vector<Variant>& in_arguments)
 
 SQLRETURN Connection::Promote(SQLRETURN in_code, FrameResult in_result, bool in_warned)
 {
+    if (FrameResult::SUCCESS_ONLY == in_result)
+        return SQL_SUCCESS;
     if (FrameResult::WARNINGS_ONLY == in_result)
         return in_warned ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
     return SQL_SUCCESS == in_code && in_warned ? SQL_SUCCESS_WITH_INFO : in_code;
@@ -139,12 +141,13 @@ SQLRETURN Connection::RunFrameOn(DiagManager& io_records, FrameRecords in_record
     // connection's, which another thread may be about to read after a failed call of its own.
     if (FrameRecords::CLEARED == in_records)
         io_records.Clear();
-    const std::uint64_t warningsBefore = io_records.GetWarningPostCount();
+    // The call's own warnings: another thread's call on the connection may post on the same records meanwhile.
+    const DiagManager::ThreadWarnings warnings(io_records);
     try
     {
         const SQLRETURN code = in_body();
         io_records.PostLogWriteFailure(m_log);
-        return Promote(code, in_result, io_records.GetWarningPostCount() != warningsBefore);
+        return Promote(code, in_result, warnings.HasPosted());
     }
     catch (const NoDataException&)
     {
@@ -406,8 +409,9 @@ SQLRETURN Connection::SQLAllocHandle(SQLSMALLINT in_handleType, void* in_inputHa
 SQLRETURN Connection::SQLFreeHandle(SQLSMALLINT in_handleType, void* in_handle)
 {
     // Called with the handle being freed, whose records go with it: the connection's stay for its next function.
+    // SQLFreeHandle answers no warning (SQL_SUCCESS or SQL_ERROR): one it posted stays among those records.
     return RunFrameOn(m_diagManager, FrameRecords::KEPT, "SQLFreeHandle", FrameLock::CONDITIONAL,
-                      FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                      FrameSection::NON_CANCELABLE, FrameResult::SUCCESS_ONLY,
                       [&]
                       {
                           StepUtilities::SendStepMessage("GetConnectionLock_SQLFreeHandle");

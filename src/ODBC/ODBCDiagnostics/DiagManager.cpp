@@ -95,6 +95,9 @@ void DiagManager::DiagRecordPool::Release(Records& io_records) noexcept
 
 namespace
 {
+/// The innermost warning watch of the thread (DiagManager::ThreadWarnings), or null.
+thread_local DiagManager::ThreadWarnings* t_innermostWarnings = nullptr;
+
 /// A copy of a name that has text; an empty one is kept as the NULL string, which the fields report exactly as an
 /// empty one (no text, length 0), so that a handle's manager makes no string for the names handles leave empty.
 ovrin_wstring CopyOfName(const ovrin_wstring& in_name)
@@ -136,10 +139,28 @@ std::size_t DiagManager::GetPooledRecordCount() const
     return m_pool.GetSize();
 }
 
+DiagManager::ThreadWarnings::ThreadWarnings(const DiagManager& in_manager)
+    : m_manager(in_manager), m_outer(t_innermostWarnings)
+{
+    t_innermostWarnings = this;
+}
+
+DiagManager::ThreadWarnings::~ThreadWarnings()
+{
+    t_innermostWarnings = m_outer;
+}
+
 void DiagManager::SetPostedFlag(std::uint32_t in_flag)
 {
     if (WARNING_POSTED == in_flag)
+    {
         m_warningPosts.fetch_add(1, std::memory_order_acq_rel);
+        for (ThreadWarnings* watch = t_innermostWarnings; watch != nullptr; watch = watch->m_outer)
+        {
+            if (&watch->m_manager == this)
+                ++watch->m_posted;
+        }
+    }
     const std::uint32_t before = m_postedFlags.fetch_or(in_flag, std::memory_order_acq_rel);
     if (0 == (before & in_flag))
     {

@@ -172,6 +172,29 @@ public:
     /// readings to learn whether a step of its own posted one.
     std::uint64_t GetWarningPostCount() const { return m_warningPosts.load(std::memory_order_acquire); }
 
+    /// Counts, for its life, the warnings its own thread posts on one manager; the posts of other threads (on a
+    /// handle that several threads use, such as a connection) never count. Watches of one thread nest, each counting
+    /// every post of the thread on its manager. Made and destroyed on one thread, in the order of a stack.
+    class ThreadWarnings
+    {
+    public:
+        explicit ThreadWarnings(const DiagManager& in_manager);
+        ~ThreadWarnings();
+
+        ThreadWarnings(const ThreadWarnings&) = delete;
+        ThreadWarnings& operator=(const ThreadWarnings&) = delete;
+
+        /// Whether the thread posted a warning on the manager since the watch was made.
+        bool HasPosted() const { return 0 != m_posted; }
+
+    private:
+        friend class DiagManager;
+
+        const DiagManager& m_manager;
+        ThreadWarnings* const m_outer; // the thread's watch made before this one, or null
+        std::uint64_t m_posted = 0;    // the thread's warnings on the manager so far
+    };
+
     /// Records kept for reuse.
     std::size_t GetPooledRecordCount() const;
 

@@ -64,6 +64,8 @@ namespace Ovrin
 {
 namespace ODBC
 {
+std::atomic<void (*)()> StatementState::s_catalogEngineMadeHookForTesting{nullptr};
+
 using namespace Support;
 
 namespace
@@ -640,34 +642,47 @@ void StatementState::DoExecuteCatalogFunction(CatalogFunctionId in_function,
         CatalogFunctionInfo::GetInstance().GetDSIMetadataTableIdForCatalogFunctionId(function);
     m_statement.ReplaceQueryManager(nullptr);
     DSI::IDataEngine* engine = m_statement.GetOrCreateDataEngine();
-    const auto infoText = [&connection](std::uint16_t in_infoType)
-    {
-        const Support::AutoPtr<Support::AttributeData> value = connection.GetInfo(in_infoType);
-        return value && value->GetWStringValue() ? *value->GetWStringValue() : Support::ovrin_wstring();
-    };
-    const Support::ovrin_wstring escape = infoText(SQL_SEARCH_PATTERN_ESCAPE);
-    const Support::ovrin_wstring quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR);
-    m_statement.CheckAndThrowCanceledOperation();
     Support::AutoPtr<DSI::IResult> result;
     try
     {
-        if (CATALOG_FUNCTION_SCHEMAS_ONLY == function && !in_arguments.empty())
+        if (void (*hook)() = s_catalogEngineMadeHookForTesting.load())
+            hook();
+        const auto infoText = [&connection](std::uint16_t in_infoType)
         {
-            // The catalog of a schema list is the filter the driver gives for a null catalog.
-            std::vector<Support::Variant> arguments(in_arguments);
-            arguments[0] = Support::Variant(
-                CatalogFunctionUtilities::GetFilterForNullCatalog(table, connection, dsiStatement, false));
-            result = engine->MakeNewMetadataResult(table, arguments, escape, quote, metadataId);
+            const Support::AutoPtr<Support::AttributeData> value = connection.GetInfo(in_infoType);
+            return value && value->GetWStringValue() ? *value->GetWStringValue() : Support::ovrin_wstring();
+        };
+        const Support::ovrin_wstring escape = infoText(SQL_SEARCH_PATTERN_ESCAPE);
+        const Support::ovrin_wstring quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR);
+        m_statement.CheckAndThrowCanceledOperation();
+        try
+        {
+            if (CATALOG_FUNCTION_SCHEMAS_ONLY == function && !in_arguments.empty())
+            {
+                // The catalog of a schema list is the filter the driver gives for a null catalog.
+                std::vector<Support::Variant> arguments(in_arguments);
+                arguments[0] = Support::Variant(
+                    CatalogFunctionUtilities::GetFilterForNullCatalog(table, connection, dsiStatement, false));
+                result = engine->MakeNewMetadataResult(table, arguments, escape, quote, metadataId);
+            }
+            else
+            {
+                result = engine->MakeNewMetadataResult(table, in_arguments, escape, quote, metadataId);
+            }
         }
-        else
+        catch (...)
         {
-            result = engine->MakeNewMetadataResult(table, in_arguments, escape, quote, metadataId);
+            // A function that SQLCancel ended while it ran (the data store's answer to the cancel) ends with HY008.
+            m_statement.CheckAndThrowCanceledOperation();
+            throw;
         }
     }
     catch (...)
     {
-        // A function that SQLCancel ended while it ran (the data store's answer to the cancel) ends with HY008.
-        m_statement.CheckAndThrowCanceledOperation();
+        // However the function ends without a result (a cancel before or while it ran, a time-out, an error), the
+        // engine goes with it: whatever the data source admitted for the engine (the connection, which the
+        // connection's other statements wait for) is given back now, not at the statement's next execution or free.
+        m_statement.ReplaceQueryManager(nullptr);
         throw;
     }
     m_statement.GetIRD()->PopulateRecords(result ? result->GetSelectColumns() : nullptr);

@@ -7,6 +7,7 @@
 
 #include <sql.h>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
     /// A catalog function with its arguments in the function's order.
     virtual StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
                                                const std::vector<Support::Variant>& in_arguments) = 0;
+
+    /// Tests only: called by a catalog function right after its data engine was made (the data source may have
+    /// admitted the engine's execution), before the function looks for a cancel; null (the default) calls nothing.
+    static std::atomic<void (*)()> s_catalogEngineMadeHookForTesting;
 
 protected:
     /// The class name of the state's log lines.

@@ -28,6 +28,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Ovrin
 {
@@ -60,6 +63,47 @@ constexpr std::array<const wchar_t*, 9> STATUS_NAMES = {L"CONNECTION_OK",
                                                         L"CONNECTION_SSL_STARTUP",
                                                         L"CONNECTION_NEEDED"};
 static_assert(CONNECTION_NEEDED + 1 == STATUS_NAMES.size(), "one name per status up to CONNECTION_NEEDED");
+
+/// The notice hook of a read whose notices are kept for later: each text is appended to the vector the hook is given
+/// (a notice that cannot be kept is lost: the library cannot carry an exception).
+void KeepNotice(void* io_texts, const char* in_message)
+{
+    try
+    {
+        static_cast<std::vector<std::string>*>(io_texts)->emplace_back(in_message != nullptr ? in_message : "");
+    }
+    catch (...)
+    {
+    }
+}
+
+/// Another notice hook of the connection for a scope, and the one installed before it again at the end: under the
+/// exchange, for a scope that gives the exchange up only at its end.
+class NoticeHookScope
+{
+public:
+    NoticeHookScope(pg_conn* io_conn, PQnoticeProcessor in_hook, void* in_argument, const void* in_installedArgument,
+                    PQnoticeProcessor in_fallbackHook, void* in_fallbackArgument)
+        : m_conn(io_conn), m_previous(PQsetNoticeProcessor(io_conn, in_hook, in_argument)),
+          m_previousArgument(const_cast<void*>(in_installedArgument))
+    {
+        // A connection starts with the connection's own hook: one without a hook gets that one back.
+        if (m_previous == nullptr)
+        {
+            m_previous = in_fallbackHook;
+            m_previousArgument = in_fallbackArgument;
+        }
+    }
+    ~NoticeHookScope() { (void)PQsetNoticeProcessor(m_conn, m_previous, m_previousArgument); }
+
+    NoticeHookScope(const NoticeHookScope&) = delete;
+    NoticeHookScope& operator=(const NoticeHookScope&) = delete;
+
+private:
+    pg_conn* m_conn;
+    PQnoticeProcessor m_previous;
+    void* m_previousArgument;
+};
 
 /// The settings that must not be empty when the identity login is off: the key named and whether it is missing.
 void CheckRequiredSettings(const VUDSettings& in_settings)
@@ -295,15 +339,21 @@ pg_result* VUDClient::TakeNextResult()
 {
     m_unendedCopy = false;
     HeldResult held;
+    std::vector<std::string> notices;
     {
         CriticalSectionLock lock(m_lock);
-        if (!m_heldResults.empty())
+        const bool fromHeld = !m_heldResults.empty();
+        if (fromHeld)
         {
             held.result.Reset(m_heldResults.front().result.Release());
             held.row = std::move(m_heldResults.front().row);
             m_heldResults.pop_front();
         }
+        // The notices that came with the result (or, reading past the held results, after the last of them).
+        TakeHeldNotices(fromHeld ? m_heldServed++ : m_heldCount, notices);
     }
+    // They reach the reader now, under its own notice hook, as they would have had it read them off the connection.
+    PostNotices(notices);
     if (held.row)
     {
         // The current result is the row before it of the same stream (see HoldPendingResults): its cells now point
@@ -336,6 +386,27 @@ pg_result* VUDClient::TakeNextResult()
         EndCopy(PQresultStatus(m_currentResult.Get()));
     }
     return m_currentResult.Get();
+}
+
+void VUDClient::TakeHeldNotices(std::uint64_t in_position, std::vector<std::string>& out_texts)
+{
+    while (!m_heldNotices.empty() && m_heldNotices.front().position <= in_position)
+    {
+        out_texts.push_back(std::move(m_heldNotices.front().text));
+        m_heldNotices.pop_front();
+    }
+}
+
+void VUDClient::PostNotices(const std::vector<std::string>& in_texts)
+{
+    if (in_texts.empty() || m_conn == nullptr)
+        return;
+    // The installed hook (asked for without a change) with the argument it was given.
+    const PQnoticeProcessor hook = PQsetNoticeProcessor(m_conn, nullptr, nullptr);
+    if (hook == nullptr)
+        return;
+    for (const std::string& text : in_texts)
+        hook(const_cast<void*>(m_installedNoticeArgument), text.c_str());
 }
 
 void VUDClient::KeepClientEncoding()
@@ -407,6 +478,21 @@ void VUDClient::HoldPendingResults()
             break;
         }
     }
+    if (m_conn == nullptr)
+        return;
+    // The notices that come with the results are the execution's, for its reads of them: kept with the result each
+    // came before (or with), instead of going now to whatever hook is installed, which may be another's (or the
+    // execution's own, whose next call would clear them before it reads the rows they belong to).
+    std::vector<std::string> notices;
+    const auto keepNotices = [&]
+    {
+        CriticalSectionLock lock(m_lock);
+        for (std::string& text : notices)
+            m_heldNotices.push_back(HeldNotice{m_heldCount, std::move(text)});
+        notices.clear();
+    };
+    const NoticeHookScope hook(m_conn, &KeepNotice, &notices, m_installedNoticeArgument, &PostNotice,
+                               &m_connectionNotices);
     while (pg_result* result = PQgetResult(m_conn))
     {
         HeldResult held;
@@ -432,11 +518,13 @@ void VUDClient::HoldPendingResults()
             last = result;
             lastIsRow = status == RESULT_SINGLE_TUPLE;
         }
+        keepNotices();
         {
             CriticalSectionLock lock(m_lock);
             m_heldResults.emplace_back();
             m_heldResults.back().result.Reset(held.result.Release());
             m_heldResults.back().row = std::move(held.row);
+            ++m_heldCount;
         }
         // A copy is ended as it is read, and held as the mark of the execution's failure; its outcome and the later
         // statements' results follow it. One that could not be ended leaves nothing more to read.
@@ -445,20 +533,27 @@ void VUDClient::HoldPendingResults()
             m_metCopy = true;
             EndCopy(status);
             if (m_unendedCopy)
-                return;
+                break;
         }
     }
+    // What came after the last result: for the read past the held results.
+    keepNotices();
 }
 
 void VUDClient::ForgetResults()
 {
     m_metCopy = false;
+    std::vector<std::string> notices;
     {
         CriticalSectionLock lock(m_lock);
+        // The notices held with results that are released unread still reach the execution.
+        TakeHeldNotices(m_heldCount, notices);
+        m_heldServed = m_heldCount;
         m_heldResults.clear();
         // A change an earlier command of the execution noted and nothing reported belongs to that command.
         m_encodingChangedBy = -1;
     }
+    PostNotices(notices);
     m_currentResult.Reset();
     m_servedRow.reset();
 }
@@ -515,7 +610,8 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
     return VUDResultSetPtr();
 }
 
-PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql, TransactionEnd in_end)
+PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql, TransactionEnd in_end,
+                                                      CommandNotices in_notices)
 {
     // Outside the execution lock, from whichever thread: the command waits for no execution, only for an exchange
     // under way (a fetch reading from the server), whose reads it must not run into. The execution that holds the lock
@@ -540,6 +636,23 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql,
     // cursor's next block, the later statements' results) is read first and served to it afterwards, in order, under
     // the execution's own time limit.
     HoldPendingResults();
+    // The command's own notices (a deferred trigger's at a COMMIT, a warning of a SET) are the connection's, for the
+    // function that sends it, even while another execution runs, whose hook is installed: under that hook they would
+    // become the running statement's records, which its next call clears unread.
+    std::optional<NoticeHookScope> commandNotices;
+    if (CommandNotices::CONNECTION == in_notices && m_conn != nullptr)
+    {
+        CriticalSectionLock lock(m_lock);
+        if (m_executionNumber != -1)
+        {
+            const auto route = m_noticeRoutes.find(m_executionNumber);
+            void* sink = route != m_noticeRoutes.end() && route->second.connectionArgument != nullptr
+                             ? route->second.connectionArgument
+                             : &m_connectionNotices;
+            commandNotices.emplace(m_conn, &PostNotice, sink, m_installedNoticeArgument, &PostNotice,
+                                   &m_connectionNotices);
+        }
+    }
     // The command is the session's: a limit of the running execution (the exchange falls between two of one of its
     // steps) neither bounds its wait nor cancels it; a limit that passes meanwhile cancels once the answer is read.
     OutsideRunningLimit outside(*this);

@@ -270,6 +270,13 @@ public:
         ROLLBACK, // ROLLBACK
     };
 
+    /// Whose warnings the server's notices of a command of the session are.
+    enum class CommandNotices
+    {
+        CONNECTION,       // the connection's (a function of the connection: SQLEndTran, SQLSetConnectAttr)
+        RUNNING_EXECUTION // the running execution's, which sends the command for itself (its BEGIN)
+    };
+
     /// Sends a command of the session (a transaction command, the read-only switch) and reads its results, from any
     /// thread and outside the execution lock: it waits only for an exchange under way on the connection, never for the
     /// execution that holds the lock, whichever thread ran it (its result may stay open until the application's next
@@ -283,8 +290,10 @@ public:
     /// whether the command ends the transaction, and how: what it did to the running execution's server cursor is
     /// noted before the exchange is given back (see GetServerCursorStanding). A command that ends the transaction is
     /// sent only while the server holds one: without, nothing is sent (the rollback is still noted) and TRANS_IDLE
-    /// returned.
-    PGTransactionStatusType ExecuteTransaction(const std::string& in_sql, TransactionEnd in_end = TransactionEnd::NONE);
+    /// returned. The command's own notices go where in_notices says, whatever execution runs (the notices of the
+    /// running execution's results read before it stay with those results, see HoldPendingResults).
+    PGTransactionStatusType ExecuteTransaction(const std::string& in_sql, TransactionEnd in_end = TransactionEnd::NONE,
+                                               CommandNotices in_notices = CommandNotices::CONNECTION);
 
     // The application's transactions --------------------------------------------------------------------------
 
@@ -321,7 +330,9 @@ public:
 
     /// Reads every result still on the connection into the held results (after those held already), which the
     /// running execution's next reads are served first: a command of the session can then be sent without dropping
-    /// what an open result set still reads. Holds the exchange while it reads.
+    /// what an open result set still reads. The server's notices read meanwhile are held with the results they came
+    /// with, and reach the notice hook of the read that is served those results (the execution's own). Holds the
+    /// exchange while it reads.
     void HoldPendingResults();
 
     // Results -----------------------------------------------------------------------------------------------
@@ -656,8 +667,17 @@ private:
     [[noreturn]] void FailCopy();
 
     /// Takes the next result into the current one and returns it: the first held result, else PQgetResult; a copy
-    /// read off the connection is ended at once (EndCopy). Where the library has none left, KeepClientEncoding.
+    /// read off the connection is ended at once (EndCopy). Where the library has none left, KeepClientEncoding. The
+    /// notices held with a held result (and those held after the last one, before the library's next) go to the
+    /// installed notice hook first.
     pg_result* TakeNextResult();
+
+    /// Moves the held notices that came with the held results up to the one at in_position (m_heldCount: all of them)
+    /// into out_texts, in order. Under m_lock.
+    void TakeHeldNotices(std::uint64_t in_position, std::vector<std::string>& out_texts);
+
+    /// Gives the notices to the installed notice hook, in order. Under the exchange.
+    void PostNotices(const std::vector<std::string>& in_texts);
 
     /// After the library's last result of an exchange (the connection idle): the driver exchanges text in UTF8 only,
     /// so a client encoding the server now reports otherwise (a statement of the application's changed it: a SET, a
@@ -729,8 +749,19 @@ private:
         std::unique_ptr<HeldRow> row;
     };
 
+    /// A notice of the server read off the connection with the held results, and the position (counted from the
+    /// connection's first held result) of the held result it came with.
+    struct HeldNotice
+    {
+        std::uint64_t position;
+        std::string text;
+    };
+
     AutoPQResult m_currentResult;
     std::deque<HeldResult> m_heldResults; // read off the connection before a command of the session; under m_lock
+    std::deque<HeldNotice> m_heldNotices; // in the order they came; under m_lock
+    std::uint64_t m_heldCount = 0;        // the results held so far (the position of the next one); under m_lock
+    std::uint64_t m_heldServed = 0;       // the held results served or released so far; under m_lock
     std::unique_ptr<HeldRow> m_servedRow; // the held row the current result's cells point at
     AutoPQResult m_describedResult;
     std::vector<const char*> m_paramValues;

@@ -32,7 +32,7 @@ void VUDClient::BeginStatement(std::int32_t in_executionNumber)
         return;
     SendWaitingSetting();
     if (m_manualCommit.load())
-        (void)ExecuteTransaction("BEGIN;");
+        (void)ExecuteTransaction("BEGIN;", TransactionEnd::NONE, CommandNotices::RUNNING_EXECUTION);
 }
 
 bool VUDClient::SetSessionDefault(SessionSetting in_setting, const std::string& in_sql, bool in_mayWait)

@@ -90,4 +90,50 @@ TEST(DiagManagerConcurrency, PostsReadsClearsAndCopiesFromManyThreads)
     OvrinSettingReader::Finalize();
     Platform::UninitializePlatform();
 }
+
+// A call's watch counts the warnings its own thread posts on its manager, while another thread posts on the same
+// manager (a handle two threads use) and the watching thread posts on another: only its own count, in every watch of
+// the thread on that manager (watches nest), and none after the watch ends.
+TEST(DiagManagerConcurrency, AWatchCountsOnlyItsOwnThreadsWarningsOnItsManager)
+{
+    const std::string messages = OvrinTest::BesideTestProgram(OVRIN_MESSAGE_FILES_DIR);
+    OvrinTest::PrivateIni ini(std::map<std::string, std::string>{{"ERRORMESSAGESPATH", messages}});
+    Platform::InitializePlatform(false, Platform::ODBC);
+    OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
+                                           ovrin_wstring(L"Driver"));
+    {
+        SharedPtr<Ovrin::DSI::DSIMessageSource> source(new Ovrin::DSI::DSIMessageSource(true));
+        DiagManager shared(*source, ovrin_wstring::Empty(), ovrin_wstring::Empty());
+        DiagManager other(*source, ovrin_wstring::Empty(), ovrin_wstring::Empty());
+        const auto warn = [](DiagManager& io_manager)
+        { io_manager.PostWarning(DIAG_GENERAL_WARNING, ODBC_ERROR, ovrin_wstring(L"GenErr"), -1, -1); };
+        {
+            const DiagManager::ThreadWarnings outer(shared);
+            std::thread([&] { warn(shared); }).join();
+            warn(other);
+            EXPECT_FALSE(outer.HasPosted()) << "another thread's warning, or one on another manager, counted";
+            EXPECT_TRUE(shared.HasWarning());
+            {
+                const DiagManager::ThreadWarnings inner(shared);
+                const DiagManager::ThreadWarnings elsewhere(other);
+                warn(shared);
+                EXPECT_TRUE(inner.HasPosted());
+                EXPECT_FALSE(elsewhere.HasPosted());
+            }
+            EXPECT_TRUE(outer.HasPosted()) << "the nested watch's warning is the outer one's too";
+        }
+        const DiagManager::ThreadWarnings later(shared);
+        std::thread(
+            [&]
+            {
+                const DiagManager::ThreadWarnings own(shared);
+                warn(shared);
+                EXPECT_TRUE(own.HasPosted());
+            })
+            .join();
+        EXPECT_FALSE(later.HasPosted());
+    }
+    OvrinSettingReader::Finalize();
+    Platform::UninitializePlatform();
+}
 } // namespace

@@ -101,6 +101,102 @@ TEST_F(ClientSharedState, TransactionCommandOfAnotherThreadLeavesTheOpenExecutio
     }
 }
 
+// A COMMIT from another thread while this thread's execution is open (single rows read to row 1 of 40, each row's
+// value raising a notice; or a whole result with the next statement's still on the connection): the COMMIT's own
+// notice (a deferred constraint trigger's) is the connection's, and the notices of the rows it read ahead reach the
+// statement as those rows are read, each with its row. (Both went to the statement's listener as the COMMIT read
+// them, where the statement's next call cleared them unread.)
+TEST_F(ClientSharedState, ACommitsNoticesAreTheConnectionsAndTheRowsItReadsAheadKeepTheirs)
+{
+    constexpr int ROWS = 40;
+    for (const bool singleRow : {false, true})
+    {
+        SCOPED_TRACE(singleRow ? "single-row stream" : "whole results");
+        VUDSettings settings = m_settings;
+        settings.m_singleRowMode = singleRow;
+        VUDClient client(settings, &m_log, nullptr);
+        ASSERT_EQ("", RunStatement(client, "CREATE TEMP TABLE zv_deferred (i int)"));
+        ASSERT_EQ("", RunStatement(client, "CREATE FUNCTION pg_temp.zv_note() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                           "BEGIN RAISE NOTICE 'at commit'; RETURN NULL; END $$"));
+        ASSERT_EQ("", RunStatement(client, "CREATE CONSTRAINT TRIGGER zv_commit AFTER INSERT ON zv_deferred "
+                                           "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION "
+                                           "pg_temp.zv_note()"));
+        ASSERT_EQ("", RunStatement(client, "CREATE FUNCTION pg_temp.zv_noisy(i int) RETURNS int LANGUAGE plpgsql AS "
+                                           "$$ BEGIN RAISE NOTICE 'row %', i; RETURN i; END $$"));
+        client.ExecuteTransaction("BEGIN;");
+        ASSERT_EQ("", RunStatement(client, "INSERT INTO zv_deferred VALUES (1)"));
+        OvrinTest::RecordingWarningListener statement;
+        OvrinTest::RecordingWarningListener connection;
+        const std::int32_t number = client.NextExecutionNumber();
+        AutoNotificationProcessor notices(client, number, &statement, &connection);
+        std::vector<DSI::IParameterSource*> none;
+        client.ExecuteDirect("SELECT pg_temp.zv_noisy(g) FROM generate_series(1, " + std::to_string(ROWS) +
+                                 ") g; SELECT 'after'",
+                             none, number);
+        pg_result* row = nullptr;
+        int read = 0;
+        if (singleRow)
+        {
+            ASSERT_TRUE(client.MoveToNextRow(row, number));
+            read = 1;
+        }
+        else
+        {
+            VUDResultSetPtr first = client.GetNextResult(number);
+            ASSERT_TRUE(first);
+            read = ROWS;
+        }
+        // The library hands a row's notices on with the row before it once it has read that far: a row read brings
+        // its own notice or has it already, and at most the next row's.
+        const auto readThrough = [&](int in_row)
+        {
+            const std::size_t posted = statement.posted.size();
+            return posted >= static_cast<std::size_t>(in_row) &&
+                   posted <= static_cast<std::size_t>(std::min(in_row + 1, ROWS));
+        };
+        ASSERT_TRUE(readThrough(read)) << statement.posted.size() << " notices after row " << read;
+        const std::size_t before = statement.posted.size();
+        std::string committed =
+            std::async(
+                std::launch::async, [&]
+                { return ErrorOf([&] { client.ExecuteTransaction("COMMIT;", VUDClient::TransactionEnd::COMMIT); }); })
+                .get();
+        EXPECT_EQ("", committed);
+        EXPECT_EQ(1u, connection.posted.size()) << "the COMMIT's notice";
+        if (!connection.posted.empty())
+        {
+            EXPECT_NE(std::string::npos, connection.posted.front().keyOrText.find("at commit"));
+        }
+        EXPECT_EQ(before, statement.posted.size())
+            << "notices of the rows the COMMIT read ahead, before their rows were read";
+        bool inStep = true;
+        while (singleRow && client.MoveToNextRow(row, number))
+        {
+            ++read;
+            if (inStep && !readThrough(read))
+            {
+                ADD_FAILURE() << statement.posted.size() << " notices after row " << read;
+                inStep = false;
+            }
+        }
+        for (std::size_t i = 0; i < statement.posted.size(); ++i)
+        {
+            const std::string& text = statement.posted[i].keyOrText;
+            const std::string expected = "row " + std::to_string(i + 1);
+            EXPECT_TRUE(text.size() >= expected.size() &&
+                        0 == text.compare(text.size() - expected.size(), expected.size(), expected))
+                << "notice " << i + 1 << ": " << text;
+        }
+        EXPECT_EQ(ROWS, read);
+        VUDResultSetPtr after = client.GetNextResult(number);
+        ASSERT_TRUE(after);
+        after.reset();
+        client.AbandonExecution(number);
+        EXPECT_EQ(static_cast<std::size_t>(ROWS), statement.posted.size());
+        EXPECT_EQ(1u, connection.posted.size());
+    }
+}
+
 std::string RunStatement(VUDClient& io_client, const std::string& in_sql, std::string* out_value)
 {
     const std::int32_t number = io_client.NextExecutionNumber();

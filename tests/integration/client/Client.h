@@ -219,8 +219,11 @@ int row_listed(const char* rows, SQLULEN row);
 /* Parameter n's rows when it is bound row-wise (ClientPushed.c): the session's rows of `parambind row` for the
    current parameter sets, made at their first use; NULL, with the reason in out, when they cannot hold it. */
 char* param_rows_for(struct Session* s, int number, size_t end, struct Text* out);
-/* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c). */
+/* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c), and
+   through it the one below. */
 CommandFunction* find_transaction_load_command(const char* name, int* min_tokens);
+/* One connection's handles used by two threads, and a COMMIT's notices beside an open result (ClientHandleLoad.c). */
+CommandFunction* find_handle_load_command(const char* name, int* min_tokens);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* A value given at execution in pieces (ClientPieces.c). */

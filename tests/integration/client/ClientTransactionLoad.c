@@ -537,5 +537,5 @@ CommandFunction* find_transaction_load_command(const char* name, int* min_tokens
         *min_tokens = 5;
         return cmd_diagload;
     }
-    return NULL;
+    return find_handle_load_command(name, min_tokens);
 }

@@ -1,0 +1,348 @@
+// The driver whole (its entry points linked into the test program, no driver manager) on one connection to the test
+// service, with the steps of one thread steered in the windows a second thread's call meets only now and then (also
+// under ThreadSanitizer): a catalog function cancelled after its engine was made gives the connection back, a
+// statement freed while another thread's rollback closes its cursor counts that cursor closed once, and a statement's
+// allocation and free answer only their own thread's warnings (the free none).
+#include "DSI/DSITestSupport.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Driver/Driver.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Statement/StatementState.h"
+#include "PostgreSQLODBC/service/ClientServiceSupport.h"
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace driver_handles_test
+{
+using namespace ClientServiceTest;
+
+/// How long a statement may wait for the connection before it counts as waiting for ever.
+constexpr std::chrono::seconds WAIT_BOUND{30};
+
+/// The SQLSTATEs of the handle's records, joined by " " ("" when none).
+std::string States(SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    std::string states;
+    for (SQLSMALLINT record = 1;; ++record)
+    {
+        SQLCHAR state[6] = {};
+        SQLCHAR text[512] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetDiagRec(in_type, in_handle, record, state, &native, text, sizeof(text), &length)))
+            break;
+        states += (states.empty() ? "" : " ") + std::string(reinterpret_cast<const char*>(state));
+    }
+    return states;
+}
+
+/// A result and the SQLSTATEs of the handle's records after it ("SUCCESS", "ERROR HY008").
+std::string Answer(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    const char* code = SQL_SUCCESS == in_rc             ? "SUCCESS"
+                       : SQL_SUCCESS_WITH_INFO == in_rc ? "SUCCESS_WITH_INFO"
+                       : SQL_ERROR == in_rc             ? "ERROR"
+                       : SQL_NO_DATA == in_rc           ? "NO_DATA"
+                                                        : "OTHER";
+    const std::string states = SQL_SUCCESS == in_rc ? std::string() : States(in_type, in_handle);
+    return std::string(code) + (states.empty() ? "" : " " + states);
+}
+
+/// The hook's work: what the test gives it, run once, in the window the hook marks.
+std::function<void()> g_inWindow;
+std::atomic<bool> g_ran{false};
+
+void RunInWindowOnce()
+{
+    if (!g_ran.exchange(true) && g_inWindow)
+        g_inWindow();
+}
+
+/// Installs one of the driver's hooks for its scope, over in_work.
+class WindowHook
+{
+public:
+    WindowHook(std::atomic<void (*)()>& io_hook, std::function<void()> in_work) : m_hook(io_hook)
+    {
+        g_inWindow = std::move(in_work);
+        g_ran = false;
+        m_hook = &RunInWindowOnce;
+    }
+    ~WindowHook()
+    {
+        m_hook = nullptr;
+        g_inWindow = nullptr;
+    }
+    bool Ran() const { return g_ran.load(); }
+
+    WindowHook(const WindowHook&) = delete;
+    WindowHook& operator=(const WindowHook&) = delete;
+
+private:
+    std::atomic<void (*)()>& m_hook;
+};
+
+/// Runs the call on a thread of its own and waits for it: another thread's call in the window of this one's.
+template <typename Call> void OnAnotherThread(Call in_call)
+{
+    std::thread(in_call).join();
+}
+
+/// An ODBC 3 environment and a connection to the service's main listener through the driver's own entry points,
+/// with the driver's message files; connect keys may be added.
+class DriverHandles : public ClientService
+{
+protected:
+    void SetUp() override
+    {
+        ClientService::SetUp();
+        if (!m_haveService)
+            return;
+        const std::string ini = m_iniFolder.Path() + "driver.ini";
+        OvrinTest::WriteFile(ini, "[Driver]\nERRORMESSAGESPATH=" +
+                                      std::string(OvrinTest::BesideTestProgram(OVRIN_MESSAGE_FILES_DIR)) + "\n");
+        m_iniVariable = std::make_unique<OvrinTest::ScopedEnv>("OVRIN_NORVIAZELVANE_ODBC_INI", ini);
+        ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    }
+
+    void TearDown() override
+    {
+        for (SQLHSTMT stmt : m_statements)
+            (void)SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (m_dbc != SQL_NULL_HANDLE)
+        {
+            (void)SQLDisconnect(m_dbc);
+            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
+        }
+        if (m_env != SQL_NULL_HANDLE)
+        {
+            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_ENV, m_env));
+        }
+        m_iniVariable.reset();
+        ClientService::TearDown();
+    }
+
+    /// Connects with the service's keys and in_keys ("Key=value;...") after them.
+    void Connect(const std::string& in_keys = std::string())
+    {
+        ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc));
+        std::string text = "Driver=zelvane;Server=localhost;Port=" + Env("ZELVANE_PORT") +
+                           ";Database=" + Env("ZELVANE_DATABASE") + ";UID=" + Env("ZELVANE_USER") + ";PWD={" +
+                           Env("ZELVANE_PASSWORD") + "};SSLCertPath=" + Env("ZELVANE_CA_FILE") + ";" + in_keys;
+        const SQLRETURN rc = SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr,
+                                              0, nullptr, SQL_DRIVER_NOPROMPT);
+        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << Answer(rc, SQL_HANDLE_DBC, m_dbc);
+    }
+
+    /// A new statement of the connection, freed by TearDown unless the test frees it (Forget).
+    SQLHSTMT Statement()
+    {
+        SQLHSTMT stmt = SQL_NULL_HANDLE;
+        EXPECT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt));
+        m_statements.push_back(stmt);
+        return stmt;
+    }
+
+    /// The statement leaves TearDown's list (the test freed it).
+    void Forget(SQLHSTMT in_stmt) { std::erase(m_statements, in_stmt); }
+
+    /// The driver's object behind the connection handle.
+    Ovrin::ODBC::Connection& Connection()
+    {
+        Ovrin::ODBC::Connection* connection =
+            Ovrin::ODBC::Driver::GetDriverUnchecked()->GetConnectionMap().MapHandle(m_dbc);
+        EXPECT_NE(nullptr, connection);
+        return *connection;
+    }
+
+    /// Executes the text on the statement and reads column 1 of every row ("7", "1,2,3"), or the failure.
+    static std::string Rows(SQLHSTMT in_stmt, const std::string& in_sql)
+    {
+        std::string sql = in_sql;
+        SQLRETURN rc = SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+        if (!SQL_SUCCEEDED(rc))
+            return Answer(rc, SQL_HANDLE_STMT, in_stmt);
+        SQLSMALLINT columns = 0;
+        (void)SQLNumResultCols(in_stmt, &columns);
+        if (0 == columns)
+            return std::string();
+        std::string rows;
+        while (SQL_SUCCEEDED(rc = SQLFetch(in_stmt)))
+        {
+            SQLCHAR value[64] = {};
+            SQLLEN indicator = 0;
+            (void)SQLGetData(in_stmt, 1, SQL_C_CHAR, value, sizeof(value), &indicator);
+            rows += (rows.empty() ? "" : ",") + std::string(reinterpret_cast<const char*>(value));
+        }
+        if (SQL_NO_DATA != rc)
+            return Answer(rc, SQL_HANDLE_STMT, in_stmt);
+        (void)SQLFreeStmt(in_stmt, SQL_CLOSE);
+        return rows;
+    }
+
+    OvrinTest::TempDir m_iniFolder;
+    std::unique_ptr<OvrinTest::ScopedEnv> m_iniVariable;
+    SQLHENV m_env = SQL_NULL_HANDLE;
+    SQLHDBC m_dbc = SQL_NULL_HANDLE;
+    std::vector<SQLHSTMT> m_statements;
+};
+
+// Another thread's SQLCancel reaches a catalog function after its data engine was made (the engine's execution
+// admitted to the connection) and before the function looks for a cancel: the function ends with HY008 and gives the
+// connection back at once. The thread's next statement on another handle runs (it got HY014, the connection taken by
+// the cancelled function for good), and so does another thread's (it waited for ever).
+TEST_F(DriverHandles, ACatalogFunctionCancelledAfterItsEngineWasMadeGivesTheConnectionBack)
+{
+    Connect();
+    SQLHSTMT catalog = Statement();
+    SQLHSTMT next = Statement();
+    SQLHSTMT other = Statement();
+    SQLRETURN cancelled = SQL_ERROR;
+    SQLRETURN rc = SQL_ERROR;
+    {
+        WindowHook hook(Ovrin::ODBC::StatementState::s_catalogEngineMadeHookForTesting,
+                        [&] { OnAnotherThread([&] { cancelled = SQLCancel(catalog); }); });
+        SQLCHAR schema[] = "pg_catalog";
+        SQLCHAR table[] = "pg_am";
+        rc = SQLTables(catalog, nullptr, 0, schema, SQL_NTS, table, SQL_NTS, nullptr, 0);
+        ASSERT_TRUE(hook.Ran()) << "the catalog function made no engine";
+    }
+    EXPECT_EQ(SQL_SUCCESS, cancelled);
+    EXPECT_EQ("ERROR HY008", Answer(rc, SQL_HANDLE_STMT, catalog));
+    EXPECT_EQ("7", Rows(next, "select 7")) << "this thread's next statement";
+    std::future<std::string> elsewhere = std::async(std::launch::async, [&] { return Rows(other, "select 8"); });
+    if (elsewhere.wait_for(WAIT_BOUND) != std::future_status::ready)
+    {
+        // The cancelled function holds the connection: its statement's free gives it back, so that the wait ends.
+        (void)SQLFreeHandle(SQL_HANDLE_STMT, catalog);
+        Forget(catalog);
+        elsewhere.wait();
+        FAIL() << "another thread's statement waited for the cancelled catalog function";
+    }
+    EXPECT_EQ("8", elsewhere.get()) << "another thread's statement";
+    // The cancelled statement runs its catalog function again.
+    SQLCHAR schema[] = "pg_catalog";
+    SQLCHAR table[] = "pg_am";
+    EXPECT_EQ(SQL_SUCCESS, SQLTables(catalog, nullptr, 0, schema, SQL_NTS, table, SQL_NTS, nullptr, 0));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeStmt(catalog, SQL_CLOSE));
+}
+
+// A statement whose server cursor is open (UseDeclareFetch=1, manual commit, its rows read to their end) is freed while
+// another thread's end of the transaction closes that cursor, in the window between the free's start and its taking
+// the statement from the connection (the end's work on the statements after the server's ROLLBACK: the free holds the
+// connection's section, which the end's entry would wait for). The cursor counts as closed once: the free succeeds
+// and leaves no record on the connection, and the connection goes on (the free answered SQL_ERROR HY000 "An internal
+// check failed" on the connection, its open-cursor count decremented twice).
+TEST_F(DriverHandles, AStatementFreedBesideARollbackCountsItsCursorClosedOnce)
+{
+    for (const char* fetch : {"1", "7"})
+    {
+        SCOPED_TRACE(std::string("Fetch=") + fetch);
+        Connect(std::string("UseDeclareFetch=1;Fetch=") + fetch);
+        ASSERT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+        SQLHSTMT freed = Statement();
+        SQLCHAR sql[] = "select g from generate_series(1, 30) g";
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(freed, sql, SQL_NTS));
+        int rows = 0;
+        while (SQL_SUCCESS == SQLFetch(freed))
+            ++rows;
+        EXPECT_EQ(30, rows);
+        Ovrin::ODBC::Connection& connection = Connection();
+        SQLRETURN rc = SQL_ERROR;
+        {
+            WindowHook hook(Ovrin::ODBC::Connection::s_statementListHookForTesting, [&]
+                            { OnAnotherThread([&] { connection.EndStatementTransactions(SQL_ROLLBACK, false); }); });
+            rc = SQLFreeHandle(SQL_HANDLE_STMT, freed);
+            ASSERT_TRUE(hook.Ran());
+        }
+        Forget(freed);
+        EXPECT_EQ("SUCCESS", Answer(rc, SQL_HANDLE_DBC, m_dbc)) << "the free";
+        EXPECT_EQ("", States(SQL_HANDLE_DBC, m_dbc)) << "the connection's records after the free";
+        EXPECT_FALSE(connection.HasOpenCursors());
+        EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
+        SQLHSTMT next = Statement();
+        EXPECT_EQ("1,2,3", Rows(next, "select g from generate_series(1, 3) g"));
+        EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, next));
+        Forget(next);
+        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
+        m_dbc = SQL_NULL_HANDLE;
+    }
+}
+
+// A statement's allocation and free answer only the warnings their own thread posted, whatever another thread's call
+// of the connection posts on the same records meanwhile (SQLSetConnectAttr's 01S02 as it ends while a free or an
+// allocation of another thread runs: both answered SQL_SUCCESS_WITH_INFO for it), and SQLFreeHandle none at all (ODBC
+// gives it SQL_SUCCESS or SQL_ERROR), its own thread's included (a log line it could not write). Each warning stays on
+// the connection's records, which the connection's next function clears.
+TEST_F(DriverHandles, AStatementsAllocationAndFreeAnswerOnlyTheirOwnWarnings)
+{
+    Connect();
+    Ovrin::ODBC::Connection& connection = Connection();
+    const auto postWarning = [&]
+    {
+        connection.GetDiagManager().PostWarning(Ovrin::Support::DIAG_OPT_VAL_CHANGED, Ovrin::Support::ODBC_ERROR,
+                                                Ovrin::Msg::ODBC::OptAttrValChangedWarn, -1, -1);
+    };
+    struct Case
+    {
+        const char* what;
+        bool free;        // SQLFreeHandle of a statement; otherwise SQLAllocHandle of one
+        bool otherThread; // the warning comes from another thread; otherwise from the call's own
+        SQLRETURN answer;
+    };
+    const Case cases[] = {
+        {"allocation, another thread's warning", false, true, SQL_SUCCESS},
+        {"allocation, its own thread's warning", false, false, SQL_SUCCESS_WITH_INFO},
+        {"free, another thread's warning", true, true, SQL_SUCCESS},
+        {"free, its own thread's warning", true, false, SQL_SUCCESS},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SQLHSTMT freed = c.free ? Statement() : SQL_NULL_HANDLE;
+        SQLHSTMT allocated = SQL_NULL_HANDLE;
+        SQLRETURN rc = SQL_ERROR;
+        {
+            WindowHook hook(Ovrin::ODBC::Connection::s_statementListHookForTesting,
+                            [&]
+                            {
+                                if (c.otherThread)
+                                    OnAnotherThread(postWarning);
+                                else
+                                    postWarning();
+                            });
+            rc = c.free ? SQLFreeHandle(SQL_HANDLE_STMT, freed) : SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &allocated);
+            ASSERT_TRUE(hook.Ran());
+        }
+        if (c.free)
+            Forget(freed);
+        else
+            m_statements.push_back(allocated);
+        EXPECT_EQ(c.answer, rc) << Answer(rc, SQL_HANDLE_DBC, m_dbc);
+        EXPECT_EQ("01S02", States(SQL_HANDLE_DBC, m_dbc)) << "the warning stays on the connection";
+        SQLUINTEGER level = 0;
+        EXPECT_EQ(SQL_SUCCESS, SQLGetConnectAttr(m_dbc, SQL_ATTR_TXN_ISOLATION, &level, 0, nullptr));
+        EXPECT_EQ("", States(SQL_HANDLE_DBC, m_dbc)) << "the connection's next function clears the record";
+    }
+}
+} // namespace driver_handles_test
