@@ -137,7 +137,10 @@ TEST_F(CharacterToNumberTest, ResultsByText)
         {"1e400", SQL_C_DOUBLE, "22003 large", ""},
         {"-1e400", SQL_C_DOUBLE, "22003 small", ""},
         {"1e-400", SQL_C_DOUBLE, "", "0"},
-        {"-1e-320", SQL_C_DOUBLE, "", "0"},                                             // a subnormal is +0.0
+        {"-1e-320", SQL_C_DOUBLE, "", "-0"},                                 // a subnormal is 0.0 of the text's sign
+        {"-0", SQL_C_DOUBLE, "", "-0"},                                                 // as float columns keep it
+        {"-0", SQL_C_FLOAT, "", "-0"},
+        {" -0.0 ", SQL_C_FLOAT, "", "-0"},
         {"1e39", SQL_C_FLOAT, "22003 large", ""},
         {"-1e39", SQL_C_FLOAT, "22003 small", ""},
         {"1e-39", SQL_C_FLOAT, "", "0"},

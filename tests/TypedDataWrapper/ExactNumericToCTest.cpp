@@ -94,7 +94,10 @@ TEST_F(ExactNumericToCTest, FloatingTargetsRoundToNearest)
         {"1E39", TDW_C_FLOAT, "0", "22003 large"},                      // beyond the single range: 0.0 stored
         {"-1E39", TDW_C_FLOAT, "0", "22003 small"},
         {"1E-40", TDW_C_FLOAT, "9.9999461e-41", ""},                   // a subnormal single
-        {"1E-46", TDW_C_FLOAT, "0", "22003 large"},                     // a positive value too small for a single
+        {"1E-46", TDW_C_FLOAT, "0", ""},                       // below half the smallest subnormal: its nearest, 0
+        {"-1E-201", TDW_C_FLOAT, "-0", ""},                                            // zero of the value's sign
+        {"8E-46", TDW_C_FLOAT, "1.40129846e-45", ""},                       // above the half: the smallest subnormal
+        {"1E-300", TDW_C_DOUBLE, "1e-300", ""},
         {"1E-46", TDW_C_DOUBLE, "1e-46", ""},
         {"1E309", TDW_C_DOUBLE, "0", "22003 large"},
         {"123456789012345678901234567890", TDW_C_DOUBLE, "1.2345678901234568e+29", ""}, // precision lost silently
@@ -365,15 +368,19 @@ TEST_F(ExactNumericToCTest, SingleFieldIntervals)
     }
 }
 
+// ODBC has no conversion of an exact number into a multi-field interval: 07006 for every value, 0 included.
 TEST_F(ExactNumericToCTest, MultiFieldIntervalsRefuseEveryValue)
 {
     for (TDWType target : {TDW_C_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_YEAR_TO_MONTH,
                            TDW_C_INTERVAL_MINUTE_TO_SECOND})
     {
-        const CellOutcome out = Exact(target, ExactValue("1"));
-        EXPECT_EQ("<untouched>", OvrinTest::ShowIntervalStruct(out.converted.buffer)) << target;
-        EXPECT_EQ(28, out.converted.length) << target;
-        EXPECT_EQ("22015 invalid", out.converted.result) << target;
+        for (const char* value : {"1", "0", "-2.5"})
+        {
+            const CellOutcome out = Exact(target, ExactValue(value));
+            EXPECT_EQ("<untouched>", OvrinTest::ShowIntervalStruct(out.converted.buffer)) << target << " " << value;
+            EXPECT_EQ(28, out.converted.length) << target << " " << value;
+            EXPECT_EQ("07006", out.converted.result) << target << " " << value;
+        }
     }
 }
 

@@ -422,18 +422,24 @@ TEST_F(IntegerToCTest, Intervals)
     }
 }
 
+// ODBC has no conversion of an integer into a multi-field interval: 07006 for every value, 0 included.
 TEST_F(IntegerToCTest, MultiFieldIntervalsRefuseEveryValue)
 {
     for (TDWType source : INTEGER_SOURCES)
     {
         for (TDWType target : {TDW_C_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_YEAR_TO_MONTH, TDW_C_INTERVAL_HOUR_TO_SECOND})
         {
-            const CellOutcome out = Integer(source, target, 1);
-            EXPECT_EQ("<untouched>", OvrinTest::ShowIntervalStruct(out.converted.buffer)) << source << "/" << target;
-            EXPECT_EQ(28, out.converted.length) << source << "/" << target;
-            EXPECT_EQ("22015 invalid", out.converted.result) << source << "/" << target;
+            for (const int value : {1, 0})
+            {
+                const CellOutcome out = Integer(source, target, value);
+                const std::string label =
+                    std::to_string(source) + "/" + std::to_string(target) + " " + std::to_string(value);
+                EXPECT_EQ("<untouched>", OvrinTest::ShowIntervalStruct(out.converted.buffer)) << label;
+                EXPECT_EQ(28, out.converted.length) << label;
+                EXPECT_EQ("07006", out.converted.result) << label;
+            }
         }
     }
-    EXPECT_EQ("22015 invalid", Integer(TDW_SQL_UINTEGER, TDW_C_INTERVAL_MINUTE_TO_SECOND, 1).converted.result);
+    EXPECT_EQ("07006", Integer(TDW_SQL_UINTEGER, TDW_C_INTERVAL_MINUTE_TO_SECOND, 1).converted.result);
 }
 } // namespace

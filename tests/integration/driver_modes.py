@@ -3,14 +3,14 @@ driver-manager fixture (dmfixture.py) against the local test service.
 
     driver_modes.py <driver library> <message files folder> <service folder> <case> [<data-file client>]
 
-Cases: isql, iusql (unixODBC's programs, cells as text), iodbctest (iODBC's program, cells as text), pyodbc (the
-Python values, BoolsAsChar=0), c (the data-file client of client/, built for unixODBC or for iODBC's library, runs
-data/zelvane/modes.txt: bound row arrays column-wise and row-wise with the row status array, SQLGetData in natural C
-types, as text and in pieces; then numeric_sizes.txt where the rows arrive whole, numeric_sizes_stream.txt where they
-stream: numeric columns without a declared precision read into buffers of their described size). Each case runs in
-the default mode, with SingleRowMode=1, with UseMultipleStatements=1
-and with UseDeclareFetch=1 and a Fetch of 2 rows (smaller than every row array, so rowsets cross the cursor's blocks);
-the rows must be the ones written out below, computed apart from the driver.
+Cases: isql, iusql (unixODBC's programs, cells as text), iodbctest (iODBC's program, cells as text), pyodbc (the Python
+values, BoolsAsChar=0; then numerics of up to 100 characters and their description), c (the data-file client of client/,
+built for unixODBC or for iODBC's library, runs data/zelvane/modes.txt: bound row arrays column-wise and row-wise with
+the row status array, SQLGetData in natural C types, as text and in pieces; then numeric_sizes.txt where the rows arrive
+whole, numeric_sizes_stream.txt where they stream: numeric columns without a declared precision read into buffers of
+their described size). Each case runs in the default mode, with SingleRowMode=1, with UseMultipleStatements=1 and with
+UseDeclareFetch=1 and a Fetch of 2 rows (smaller than every row array, so rowsets cross the cursor's blocks); the rows
+must be the ones written out below, computed apart from the driver.
 """
 import datetime
 import decimal
@@ -138,13 +138,22 @@ print("DESCRIPTION", [d[0] for d in cur.description])
 print("ROWS", repr([tuple(row) for row in cur.fetchall()]))
 cur.execute(sys.argv[2])
 print("MANY", repr([[tuple(row) for row in cur.fetchmany(3)] for _ in range(3)]))
+cur.execute(sys.argv[3])
+print("NUMERIC", cur.description[0][3], cur.description[0][5], repr([str(row[0]) for row in cur.fetchall()]))
 """
+# Numerics without a declared precision, pyodbc's Decimals: up to 100 characters each, the longest text Debian's pyodbc
+# 4.0.34 parses (a longer numeric overflows a buffer of its own and aborts the process, whatever the driver). Where
+# rows arrive whole the column is described from them (99 digits, 59 after the point); where they stream as
+# NUMERIC(1000,500).
+NUMERIC_TEXTS = ["7" * 40 + "." + "3" * 59, "-" + "12345" * 8 + "." + "6789" * 14, "1267650600228229401496703205376"]
+NUMERIC_QUERY = ("select v from (values %s) t(k, v) order by k" %
+                 ", ".join("(%d, '%s'::numeric)" % (k, text) for k, text in enumerate(NUMERIC_TEXTS)))
 
 
 def case_pyodbc(library, messages, service):
     for mode, keys, marker in MODES:
         with fixture(library, messages, service, dict(keys, BoolsAsChar="0")) as dm:
-            run = dm.pyodbc(PYODBC_SCRIPT, "DSN=" + DSN, QUERY)
+            run = dm.pyodbc(PYODBC_SCRIPT, "DSN=" + DSN, QUERY, NUMERIC_QUERY)
             if run.returncode != 0:
                 fail("pyodbc %s runs the query" % mode, run)
             lines = run.output.splitlines()
@@ -158,8 +167,11 @@ def case_pyodbc(library, messages, service):
             many = [EXPECTED_VALUES[0:3], EXPECTED_VALUES[3:6], EXPECTED_VALUES[6:7]]
             if "MANY " + repr(many) not in lines:
                 fail("pyodbc %s: fetchmany(3) gives\n%s" % (mode, lines), run)
+            size = (99, 59) if mode in ROWS_ARRIVE_WHOLE else (1000, 500)
+            if "NUMERIC %d %d %r" % (size + (NUMERIC_TEXTS,)) not in lines:
+                fail("pyodbc %s: the numerics, described %d, %d, read whole" % ((mode,) + size), run)
             check_mode_reached(dm, mode, marker)
-            print("pyodbc %s: 7 rows as written" % mode)
+            print("pyodbc %s: 7 rows as written, the numerics whole" % mode)
 
 
 def case_c(library, messages, service, client):

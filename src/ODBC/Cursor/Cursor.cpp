@@ -6,6 +6,7 @@
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
 #include "DSI/ODBCSemantics.h"
+#include "ODBC/Cursor/ConvertedTextParts.h"
 #include "ODBC/Cursor/FixedWidthCellConverter.h"
 #include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
@@ -19,6 +20,7 @@
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlCData.h"
@@ -32,7 +34,9 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Ovrin
 {
@@ -54,6 +58,17 @@ std::int64_t* AtOffset(std::int64_t* in_pointer, std::int64_t in_offset)
 {
     return in_pointer ? reinterpret_cast<std::int64_t*>(reinterpret_cast<unsigned char*>(in_pointer) + in_offset)
                       : nullptr;
+}
+
+/// Bytes of the widest code unit of a C character type: a converted length within that of the buffer length may
+/// be a cut text.
+constexpr std::int64_t WIDEST_CODE_UNIT = 4;
+
+/// Whether a fixed-width conversion into character data may have cut the value (the exact test follows).
+bool MayHaveCutText(std::int16_t in_cType, const SqlCData& in_cData, std::int64_t in_bufferLength)
+{
+    return (SQL_C_CHAR == in_cType || SQL_C_WCHAR == in_cType || SQL_C_DEFAULT == in_cType) && !in_cData.IsNull() &&
+           in_cData.GetLength() + WIDEST_CODE_UNIT > in_bufferLength;
 }
 
 /// Clears a strategy's compute-length flag for one call and restores it, also when the call throws.
@@ -473,7 +488,11 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
         cData.SetBuffer(in_target);
         cData.GetMetadata()->SetOctetLength(in_bufferLength);
         m_semantics->SqlGetDataPreHook(m_statement, in_column, m_columns[in_column - 1u].metadata, &cData);
+        if (cache.textParts)
+            cache.textParts->Clear();
         const ConverterOutput outcome = cache.fixedWidth->ConvertFixedWidthType(out_strLenOrInd, out_strLenOrInd, 1);
+        if (CONVERTER_OUTPUT_DONE == outcome && MayHaveCutText(in_targetType, cData, in_bufferLength))
+            KeepConvertedTextRest(in_column, cache, in_targetType, in_bufferLength);
         m_lastGetDataColumn = in_column;
         m_getDataContinuable = true;
         m_getDataDoneOnRow = true;
@@ -510,13 +529,20 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
         if (!ContinueGetDataValue(in_column, cType, changed, cache, out_strLenOrInd, outcome))
             return SQL_NO_DATA;
     }
-    else if (UsesMultipart(in_column, cType))
-    {
-        outcome = ConvertGetDataParts(in_column, cType, changed, oneShot, cache, out_strLenOrInd);
-    }
     else
     {
-        outcome = ConvertGetDataFixedWidth(in_column, cType, changed, cache, out_strLenOrInd);
+        if (cache.textParts)
+            cache.textParts->Clear();
+        if (UsesMultipart(in_column, cType))
+        {
+            outcome = ConvertGetDataParts(in_column, cType, changed, oneShot, cache, out_strLenOrInd);
+        }
+        else
+        {
+            outcome = ConvertGetDataFixedWidth(in_column, cType, changed, cache, out_strLenOrInd);
+            if (CONVERTER_OUTPUT_DONE == outcome && !oneShot && MayHaveCutText(cType, cData, in_bufferLength))
+                KeepConvertedTextRest(in_column, cache, cType, in_bufferLength);
+        }
     }
 
     if (!oneShot)
@@ -625,6 +651,19 @@ bool Cursor::ChooseGetDataCDataFromArd(AppDescriptor& in_ard, std::uint16_t in_c
 bool Cursor::ContinueGetDataValue(std::uint16_t in_column, std::int16_t in_cType, bool in_changed,
                                   GetDataCache& io_cache, std::int64_t* out_strLenOrInd, ConverterOutput& out_outcome)
 {
+    if (io_cache.textParts && io_cache.textParts->HasMore())
+    {
+        const std::int16_t requested = SQL_C_DEFAULT == in_cType ? DefaultCType(in_column) : in_cType;
+        if (requested != io_cache.textParts->GetCType())
+        {
+            OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR,
+                                       Msg::ODBC::ChangeTypesInMultipartSQLGetDataNotSupported, 0, in_column));
+        }
+        SqlCData& cData = *io_cache.cData;
+        out_outcome =
+            io_cache.textParts->Deliver(cData.GetBuffer(), cData.GetMetadata()->GetOctetLength(), out_strLenOrInd);
+        return true;
+    }
     if (!io_cache.multipart || !io_cache.multipart->GetStrategy() || !io_cache.multipart->GetStrategy()->HasMore())
     {
         if (!m_getDataContinuable)
@@ -701,6 +740,36 @@ ConverterOutput Cursor::ConvertGetDataFixedWidth(std::uint16_t in_column, std::i
         io_cache.fixedWidth->Build(cData);
     }
     return io_cache.fixedWidth->ConvertFixedWidthType(out_strLenOrInd, out_strLenOrInd, 1);
+}
+
+void Cursor::KeepConvertedTextRest(std::uint16_t in_column, GetDataCache& io_cache, std::int16_t in_cType,
+                                   std::int64_t in_bufferLength)
+{
+    const std::int16_t type = SQL_C_DEFAULT == in_cType ? DefaultCType(in_column) : in_cType;
+    if ((SQL_C_CHAR != type && SQL_C_WCHAR != type) || !io_cache.fixedWidth)
+        return;
+    const SqlCData& cData = *io_cache.cData;
+    const std::int64_t unit =
+        SQL_C_CHAR == type ? 1 : EncodingInfo::GetNumBytesInCodeUnit(cData.GetMetadata()->GetEncoding());
+    // Room for the whole code units that fit before the terminator; a conversion may stop short of it (a timestamp
+    // cut before the point of its fraction): what it wrote ends at the first terminator.
+    const std::int64_t room = std::max<std::int64_t>(in_bufferLength / unit - 1, 0) * unit;
+    const std::int64_t whole = cData.GetLength();
+    if (whole <= room || !cData.GetBuffer())
+        return;
+    const unsigned char* written = static_cast<const unsigned char*>(cData.GetBuffer());
+    std::int64_t delivered = 0;
+    while (delivered < room && std::any_of(written + delivered, written + delivered + unit,
+                                           [](unsigned char in_byte) { return 0 != in_byte; }))
+        delivered += unit;
+    std::string text;
+    if (!io_cache.fixedWidth->ConvertWholeText(*m_cDataPool, type, whole + unit, text) ||
+        static_cast<std::int64_t>(text.size()) != whole ||
+        0 != std::memcmp(text.data(), cData.GetBuffer(), static_cast<std::size_t>(delivered)))
+        return;
+    if (!io_cache.textParts)
+        io_cache.textParts = std::make_unique<ConvertedTextParts>();
+    io_cache.textParts->Start(std::move(text), static_cast<std::size_t>(delivered), type, unit);
 }
 
 SQLRETURN Cursor::ReportGetDataOutcome(ConverterOutput in_outcome, std::uint16_t in_column)

@@ -36,6 +36,7 @@ namespace ODBC
 {
 class AppDescriptor;
 class AppDescriptorRecord;
+class ConvertedTextParts;
 class DiagManager;
 class FixedWidthCellConverter;
 class OutputDataMultipartConverter;
@@ -137,6 +138,7 @@ protected:
         bool ardSynchronised;                                    // cData's metadata came from the ARD record
         std::uint64_t changeCounter;                             // the ARD's record counter at that time
         std::int64_t bufferLength;                               // the BufferLength the converter was built for
+        std::unique_ptr<ConvertedTextParts> textParts; // the rest of a cut character text of a non-text column
     };
 
     /// Positions and fetches; the concrete cursor's rowset logic.
@@ -239,6 +241,10 @@ private:
     /// missing or changed.
     ConverterOutput ConvertGetDataFixedWidth(std::uint16_t in_column, std::int16_t in_cType, bool in_changed,
                                              GetDataCache& io_cache, std::int64_t* out_strLenOrInd);
+    /// After a fixed-width conversion to character data (in_cType; SQL_C_DEFAULT: the column's default) that cut the
+    /// value: its whole text, converted again, for the calls that continue the value; nothing when it was not cut.
+    void KeepConvertedTextRest(std::uint16_t in_column, GetDataCache& io_cache, std::int16_t in_cType,
+                               std::int64_t in_bufferLength);
     /// SQLGetData's return code for the outcome, with 01004 or 22002 posted for (1, column).
     SQLRETURN ReportGetDataOutcome(ConverterOutput in_outcome, std::uint16_t in_column);
 };

@@ -4,6 +4,7 @@
 #include "ODBC/DataProcessing/OutputDataFixedWidthConverter.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Ovrin
 {
@@ -12,6 +13,11 @@ namespace DSI
 class IConnection;
 class IResult;
 } // namespace DSI
+
+namespace Support
+{
+class SqlCDataPool;
+}
 
 namespace ODBC
 {
@@ -32,6 +38,13 @@ public:
 
     /// The C type the converter was built for; 0 before Build.
     std::int16_t GetCType() const { return m_cType; }
+
+    /// The cell's whole text as C CHAR or C WCHAR (in_cType) converted anew into a scratch buffer of in_bytes bytes
+    /// (descriptor from the pool; the target and converter of Build stay): the bytes of its code units, no
+    /// terminator. False, with nothing written, for a NULL, for a value whose length the source cannot tell, and for
+    /// a conversion that answers anything but success.
+    bool ConvertWholeText(Support::SqlCDataPool& in_pool, std::int16_t in_cType, std::int64_t in_bytes,
+                          std::string& out_text);
 
 private:
     std::int16_t m_cType;

@@ -225,7 +225,7 @@ bool IsSizedByValues(Oid in_oid, std::int32_t in_typmod)
 NumericDigits WidestNumeric(const pg_result* in_result, int in_column)
 {
     if (PQfformat(in_result, in_column) != 0)
-        return ANY_NUMERIC_DIGITS;
+        return UNSEEN_NUMERIC_DIGITS;
     NumericDigits widest;
     const int rows = PQntuples(in_result);
     for (int r = 0; r < rows; ++r)

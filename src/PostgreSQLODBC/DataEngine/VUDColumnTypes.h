@@ -75,15 +75,17 @@ struct NumericDigits
     std::uint32_t fraction = 0;
 };
 
-/// The widest text any such value can have (131,072 digits before the point and 16,383 after, the service's
-/// limits): the size of a column whose values have not all arrived.
-inline constexpr NumericDigits ANY_NUMERIC_DIGITS = {131072, 16383};
+/// The size of a column whose values have not all arrived (rows that stream, a statement described before it runs):
+/// the service's widest declared numeric, 1,000 digits, 500 on either side of the point, a width a client can
+/// allocate per cell. A longer value still arrives whole: in parts through SQLGetData, with its whole length where a
+/// bound buffer is too short.
+inline constexpr NumericDigits UNSEEN_NUMERIC_DIGITS = {500, 500};
 
 /// Whether the column's description depends on its values: a numeric without a declared precision.
 bool IsSizedByValues(Oid in_oid, std::int32_t in_typmod);
 
 /// The widest of the column's texts among the rows of the protocol result (NULLs, NaN and the infinities count no
-/// digit). A column in binary format gives ANY_NUMERIC_DIGITS.
+/// digit). A column in binary format gives UNSEEN_NUMERIC_DIGITS.
 NumericDigits WidestNumeric(const pg_result* in_result, int in_column);
 
 /// A column's type metadata, owned by the caller, and whether it is one of the binary kinds (bytea, geometry,

@@ -69,7 +69,7 @@ VUDResultColumns::ValueDigits VUDResultColumns::DigitsOf(const pg_result* in_res
     {
         if (VUDColumnTypes::IsSizedByValues(PQftype(in_result, i), PQfmod(in_result, i)))
             digits[i] =
-                in_rowsArrived ? VUDColumnTypes::WidestNumeric(in_result, i) : VUDColumnTypes::ANY_NUMERIC_DIGITS;
+                in_rowsArrived ? VUDColumnTypes::WidestNumeric(in_result, i) : VUDColumnTypes::UNSEEN_NUMERIC_DIGITS;
     }
     return digits;
 }

@@ -1,6 +1,8 @@
 // The results posted by inline conversion functors.
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 
+#include "Support/ComponentId.h"
+#include "Support/SupportMessageKeys.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
 
@@ -28,6 +30,13 @@ void PostInvalidNumericOutOfRange(IConversionListener& in_listener)
 void PostInvalidIntervalFieldOverflow(IConversionListener& in_listener)
 {
     in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(CONV_OVERFLOW_UNKNOWN));
+}
+
+void PostMultiFieldIntervalRefusal(IConversionListener& in_listener)
+{
+    static const ConversionResult s_refusal(Msg::Support::RestrictedDataTypeAttrViolation, SUPPORT_ERROR,
+                                            CONV_INVALID_MULTI_FIELD_INTERVAL_CONVERSION);
+    in_listener.Post(s_refusal);
 }
 
 void PostNumericOutOfRange(bool in_below, IConversionListener& in_listener)

@@ -21,6 +21,9 @@ void PostInvalidNumericOutOfRange(IConversionListener& in_listener);
 /// 22015 with the specifier INVALID.
 void PostInvalidIntervalFieldOverflow(IConversionListener& in_listener);
 
+/// 07006, the restricted data type attribute violation of a conversion ODBC does not have.
+void PostMultiFieldIntervalRefusal(IConversionListener& in_listener);
+
 /// 22003 with TOO_SMALL when in_below is set, else TOO_LARGE.
 void PostNumericOutOfRange(bool in_below, IConversionListener& in_listener);
 

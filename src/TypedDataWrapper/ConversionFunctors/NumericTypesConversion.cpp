@@ -3,6 +3,7 @@
 
 #include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
+#include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/qel-tools/buf.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
@@ -12,8 +13,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <span>
+#include <string>
 
 namespace Ovrin
 {
@@ -85,6 +88,16 @@ void NumericTypesConversion::ConvertNumToBit<TDWExactNumericType>(const TDWExact
     }
     out_bit = in_value < 1 ? 0 : 1;
     FunctorResults::PostFractionalTruncation(in_belowOneRoundedUp && 0 == out_bit, in_listener);
+}
+
+float NumericTypesConversion::NearestSingle(const TDWExactNumericType& in_value, bool& out_overflow)
+{
+    const std::string text = in_value.ToString(true);
+    bool failed = false;
+    const float result =
+        NumberConverter::Float_only_Impl<float>::ConvertStringToFloatingPoint(text.data(), text.size(), false, &failed);
+    out_overflow = failed || std::isinf(result);
+    return out_overflow ? 0.0f : result;
 }
 
 void NumericTypesConversion::ConvertToNumericStruct(const TDWExactNumericType& in_value,

@@ -50,6 +50,10 @@ public:
                                            long& io_length, EncodingType in_encoding, IConversionListener& in_listener,
                                            bool in_keepLeadingZero, bool in_truncateZero, bool in_terminate);
 
+    /// The float nearest the value, read from its decimal text: 0 of its sign or a subnormal below the smallest normal
+    /// float, as a narrowed double gives them; out_overflow (and 0) beyond the largest. For values GetSingle refuses.
+    static float NearestSingle(const TDWExactNumericType& in_value, bool& out_overflow);
+
     /// The value as SQL_NUMERIC_STRUCT of the precision (0 to 127) and scale (-128 to 127), digits below the scale cut
     /// toward zero, stored only when it fits: else 22003 (TOO_SMALL when in_negative, else TOO_LARGE) and the target
     /// keeps its bytes; cut non-zero digits post 01S07 (ROUNDED_UP when in_negative, else ROUNDED_DOWN). A null target

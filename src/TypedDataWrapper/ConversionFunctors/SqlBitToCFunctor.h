@@ -39,13 +39,23 @@ public:
                                              std::int32_t in_leadingPrecision, IConversionListener& in_listener);
 };
 
-/// BIT or any numeric source to a multi-field C interval: always 22015 invalid; neither the source, the target nor
-/// the length is touched.
+/// BIT or an approximate numeric source to a multi-field C interval: always 22015 invalid; neither the source, the
+/// target nor the length is touched.
 struct MultiFieldIntervalOverflowFunctor
 {
     void operator()(const void*, long, void*, long&, IConversionListener& in_listener) const
     {
         FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+    }
+};
+
+/// An exact number (NUMERIC, DECIMAL or an integer) to a multi-field C interval, a conversion ODBC does not have:
+/// always 07006 for every value; neither the source, the target nor the length is touched.
+struct MultiFieldIntervalRefusalFunctor
+{
+    void operator()(const void*, long, void*, long&, IConversionListener& in_listener) const
+    {
+        FunctorResults::PostMultiFieldIntervalRefusal(in_listener);
     }
 };
 

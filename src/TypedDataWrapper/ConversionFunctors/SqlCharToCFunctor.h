@@ -215,7 +215,8 @@ requires(IsCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC>
     std::int16_t targetPrecision;
 };
 
-/// Text to C FLOAT or DOUBLE; the length passed in is the capacity and is left as it is.
+/// Text to C FLOAT or DOUBLE, a zero of the text's sign ("-0" negative zero, as the float columns give it); the length
+/// passed in is the capacity and is left as it is.
 template <TDWType S, TDWType C>
 requires(IsCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struct SqlToCFunctor<S, C> final
     : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
@@ -230,7 +231,8 @@ requires(IsCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struc
                [&](const char* in_text, std::size_t in_length)
                {
                    StringTypesConversion::ConvertCharToApproxNum(in_text, static_cast<std::int64_t>(in_length),
-                                                                 io_target, capacity, in_listener, TDW_C_DOUBLE == C);
+                                                                 io_target, capacity, in_listener, TDW_C_DOUBLE == C,
+                                                                 false, true);
                });
     }
 

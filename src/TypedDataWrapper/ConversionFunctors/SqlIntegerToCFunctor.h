@@ -308,10 +308,10 @@ requires(IsIntegerSqlType(S) && IsCSingleFieldIntervalType(C)) struct SqlToCFunc
                                   IntegerIntervalNumber<SqlIntegerType<S>>>::NumberToIntervalFunctor;
 };
 
-/// Integer to a multi-field C interval: 22015 INVALID.
+/// Integer to a multi-field C interval: 07006, no such conversion.
 template <TDWType S, TDWType C>
 requires(IsIntegerSqlType(S) && IsCIntervalType(C) && !IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<S, C>
-    : MultiFieldIntervalOverflowFunctor
+    : MultiFieldIntervalRefusalFunctor
 {
 };
 } // namespace Support

@@ -91,8 +91,8 @@ requires(IsExactNumericSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, 
     }
 };
 
-/// Exact to C FLOAT or DOUBLE: the nearest value (0.0 with 22003 by sign beyond the range, and for FLOAT a non-zero
-/// value that rounds to zero); lost precision is not reported.
+/// Exact to C FLOAT or DOUBLE: the nearest value, 0 of the value's sign or a subnormal below the smallest normal one
+/// (as a narrowed double gives them), 0.0 with 22003 by sign beyond the range; lost precision is not reported.
 template <TDWType S, TDWType C>
 requires(IsExactNumericSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struct SqlToCFunctor<S, C>
 {
@@ -104,7 +104,9 @@ requires(IsExactNumericSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) st
         if constexpr (TDW_C_FLOAT == C)
         {
             io_length = sizeof(float);
-            const float result = value.GetSingle(overflow);
+            float result = value.GetSingle(overflow);
+            if (overflow)
+                result = NumericTypesConversion::NearestSingle(value, overflow);
             if (io_target)
                 std::memcpy(io_target, &result, sizeof result);
         }
@@ -202,10 +204,10 @@ requires(IsExactNumericSqlType(S) && IsCSingleFieldIntervalType(C)) struct SqlTo
     using NumberToIntervalFunctor<NumberToIntervalRow::EXACT_RESULT, C, ExactIntervalNumber>::NumberToIntervalFunctor;
 };
 
-/// Exact to a multi-field C interval: 22015 INVALID.
+/// Exact to a multi-field C interval: 07006, no such conversion.
 template <TDWType S, TDWType C>
 requires(IsExactNumericSqlType(S) && IsCIntervalType(C) && !IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<S, C>
-    : MultiFieldIntervalOverflowFunctor
+    : MultiFieldIntervalRefusalFunctor
 {
 };
 } // namespace Support

@@ -256,7 +256,7 @@ void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t i
 
 void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
                                                    const std::int64_t&, IConversionListener& in_listener,
-                                                   bool in_isDouble, bool in_floatMaxOutOfRange)
+                                                   bool in_isDouble, bool in_floatMaxOutOfRange, bool in_zeroKeepsSign)
 {
     const char* text = in_text;
     std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
@@ -287,7 +287,8 @@ void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int
     const double magnitude = std::fabs(value);
     const double smallest = in_isDouble ? DBL_MIN : static_cast<double>(FLT_MIN);
     if (magnitude < smallest)
-        return StringNumbersImpl::StoreApproximate(out_target, 0.0, in_isDouble);
+        return StringNumbersImpl::StoreApproximate(out_target, in_zeroKeepsSign ? std::copysign(0.0, value) : 0.0,
+                                                   in_isDouble);
     const bool inRange = in_isDouble             ? !std::isinf(value)
                          : in_floatMaxOutOfRange ? magnitude < static_cast<double>(FLT_MAX)
                                                  : magnitude <= static_cast<double>(FLT_MAX);

@@ -322,10 +322,12 @@ TEST_F(TextParsedBulk, DateTimeTextsIntoTheirTargets)
         {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME, "23:60:00", {}, untouched, 6, "22008"},
         {TDW_SQL_TYPE_TIME, TDW_C_BINARY, "01:02:03.000000004", {10}, Time(1, 2, 3) + Le(4, 4), 10, ""},
         {TDW_SQL_TYPE_TIME, TDW_C_BINARY, "01:02:03.000000004", {9}, untouched, 9, "22003 invalid"},
-        // A time with a zone (timetz) is read from its first eight bytes, as SQLGetData reads it.
+        // A time with a zone (timetz) is read as the time before its offset, fraction included, as SQLGetData reads
+        // it: C TIME drops the fraction with 01S07 as for a time.
         {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME, "12:34:56+05", {}, Time(12, 34, 56), 6, ""},
-        {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME, "12:34:56.789+05:30", {}, Time(12, 34, 56), 6, ""},
-        {TDW_SQL_TYPE_TIME, TDW_C_BINARY, "12:34:56.789-08", {10}, Time(12, 34, 56) + Le(0, 4), 10, ""},
+        {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME, "12:34:56.789+05:30", {}, Time(12, 34, 56), 6, "01S07 down"},
+        {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME, "12:34:56.5-03:30:15", {}, Time(12, 34, 56), 6, "01S07 down"},
+        {TDW_SQL_TYPE_TIME, TDW_C_BINARY, "12:34:56.789-08", {10}, Time(12, 34, 56) + Le(789000000, 4), 10, ""},
         {TDW_SQL_TYPE_TIME, TDW_C_CHAR, "12:34:56+05:30", {}, "12:34:56+05:30", 14, ""},
         {TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_TIMESTAMP, "2024-01-02 03:04:05.123456", sql6,
          Timestamp(2024, 1, 2, 3, 4, 5, 123456000), 16, ""},

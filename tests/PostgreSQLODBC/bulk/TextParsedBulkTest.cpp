@@ -307,10 +307,12 @@ TEST_F(TextParsedBulk, IntegerRowsIntoBitBinaryNumericFloatingAndIntervals)
         {TDW_SQL_SBIGINT, TDW_C_INTERVAL_DAY, "9223372036854775807", lp19, Interval(3, 0, {4294967295u}), 28,
          "22015 large"},
         {TDW_SQL_UBIGINT, TDW_C_INTERVAL_MONTH, "1000000000", lp10, Interval(2, 0, {}), 28, "22015 large"},
-        // Multi-field intervals: refused for every value, the length kept at the buffer length.
-        {TDW_SQL_STINYINT, TDW_C_INTERVAL_DAY_TO_HOUR, "1", {}, untouched, 28, "22015 invalid"},
-        {TDW_SQL_UINTEGER, TDW_C_INTERVAL_MINUTE_TO_SECOND, "5", {}, untouched, 28, "22015 invalid"},
-        {TDW_SQL_UBIGINT, TDW_C_INTERVAL_HOUR_TO_MINUTE, "5", {}, untouched, 28, "22015 invalid"},
+        // Multi-field intervals: no such conversion (07006) for every value, 0 included, the length kept at the
+        // buffer length.
+        {TDW_SQL_STINYINT, TDW_C_INTERVAL_DAY_TO_HOUR, "1", {}, untouched, 28, "07006"},
+        {TDW_SQL_UINTEGER, TDW_C_INTERVAL_MINUTE_TO_SECOND, "5", {}, untouched, 28, "07006"},
+        {TDW_SQL_UBIGINT, TDW_C_INTERVAL_HOUR_TO_MINUTE, "5", {}, untouched, 28, "07006"},
+        {TDW_SQL_SINTEGER, TDW_C_INTERVAL_YEAR_TO_MONTH, "0", {}, untouched, 28, "07006"},
     };
     for (const Case& c : cases)
         ExpectRow(c.row, c.cType, c.text, c.binding, c.bytes, c.length, c.posts);
@@ -381,7 +383,8 @@ TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
         {TDW_C_INTERVAL_HOUR, "-7", lp2, Interval(4, 1, {0, 7}), 28, ""},
         {TDW_C_INTERVAL_SECOND, "1.25", lp2, Interval(6, 0, {0, 0, 0, 1, 250000}), 28, ""},
         {TDW_C_INTERVAL_DAY, "9223372036854775807", {64, 6, std::nullopt, 19}, Interval(0, 0, {}), 28, "22015 large"},
-        {TDW_C_INTERVAL_DAY_TO_HOUR, "1", {}, untouched, 28, "22015 invalid"},
+        {TDW_C_INTERVAL_DAY_TO_HOUR, "1", {}, untouched, 28, "07006"},
+        {TDW_C_INTERVAL_YEAR_TO_MONTH, "0", {}, untouched, 28, "07006"},
         {TDW_C_BINARY, "12.34", {68}, image, 68, ""},
         {TDW_C_BINARY, "12.34", {67}, untouched, 67, "22003 invalid"},
         // Money columns (server type 790): normalised in a copy of the text, the sign from '-', '(' or '[', whatever

@@ -31,7 +31,7 @@ struct Types
 std::string Line(Types& in_types, Oid in_oid, std::int32_t in_typmod, const VUDSettings& in_settings, bool in_odbc3)
 {
     const VUDColumnTypes::Description d = VUDColumnTypes::Describe(in_types.factory, in_oid, in_typmod, in_settings,
-                                                                   in_odbc3, VUDColumnTypes::ANY_NUMERIC_DIGITS);
+                                                                   in_odbc3, VUDColumnTypes::UNSEEN_NUMERIC_DIGITS);
     const SqlTypeMetadata& m = *d.metadata;
     std::ostringstream out;
     out << in_types.utilities.GetStringForSqlType(m.GetSqlType()).GetAsUTF8() << " name=" << m.GetTypeName().GetAsUTF8()
@@ -194,8 +194,8 @@ TEST(VUDColumnTypes, SizesHoldTheLongestTexts)
         {1700, -1, {300, 0}, 306, 6, 306, 308, 308, "a 300-digit integer, the scale kept at 6"},
         {1700, 0, {22, 6}, 28, 6, 28, 30, 30, "typmod 0 is no declared precision either"},
         {1700, -1, {40000, 0}, 32767, 6, 40006, 40008, 40008, "PRECISION stops at 32,767, the sizes go on"},
-        {1700, -1, VUDColumnTypes::ANY_NUMERIC_DIGITS, 32767, 16383, 147455, 147457, 147457,
-         "values not all at hand: any text the service can send"},
+        {1700, -1, VUDColumnTypes::UNSEEN_NUMERIC_DIGITS, 1000, 500, 1000, 1002, 1002,
+         "values not all at hand: the widest declared numeric, a cell a client can allocate"},
         {1700, 655366, {31, 16}, 10, 2, 10, 12, 12, "numeric(10,2) keeps its declared sizes whatever the values"},
         {1083, -1, {}, 6, 6, 15, 15, 6, "time: 23:59:59.999999"},
         {1083, 0, {}, 0, 0, 8, 8, 6, "time(0): 24:00:00"},

@@ -1,13 +1,17 @@
-// The service's date, timestamp and money texts: fixed-position parsing, the error and parameter each malformed text
-// gets, the invalid marker when told not to throw, zone offsets with minutes, and the money normaliser rewriting in
-// place without ever writing past the text (every text is parsed from an exact-size heap copy).
+// The service's date, time, timestamp, money and long numeric texts: fixed-position parsing, the error and parameter
+// each malformed text gets, the invalid marker when told not to throw, zone offsets with minutes, the money normaliser
+// rewriting in place without ever writing past the text (every text is parsed from an exact-size heap copy), and the
+// numeric texts too long for the exact value as the C NUMERIC structure reads them.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDLongNumericText.h"
 
 #include "Support/ErrorException.h"
 #include "Support/PlatformFixture.h"
 #include "Support/ovrin_wstring.h"
 #include "TextBackedFixture.h"
 #include "TypedDataWrapper/TDWDate.h"
+#include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +213,67 @@ TEST_F(ServerTextParsing, TimestampWithAMinutesZoneIsNoError)
     TDWTimestamp value;
     EXPECT_NO_THROW(VUDConverterUtilities::ConvertStringToTimestamp(copy.get(), text.size(), value, true));
     EXPECT_EQ("2024 2 29 13:45:7 654321000", TimestampText(value));
+}
+
+// A time's text and a timetz's: the fraction before a zone offset is the time's own, so that C TIME drops it with
+// 01S07 for both (before: a timetz's fraction was read as 0).
+TEST_F(ServerTextParsing, TimesWithAndWithoutAZone)
+{
+    const TextCase cases[] = {
+        {"12:34:56", "12:34:56 0"},
+        {"12:34:56.789", "12:34:56 789000000"},
+        {"12:34:56.789+05:30", "12:34:56 789000000"}, // timetz: the offset dropped, the time not adjusted
+        {"12:34:56.5-08", "12:34:56 500000000"},
+        {"23:59:59.999999-15:59:59", "23:59:59 999999000"},
+        {"12:34:56+05", "12:34:56 0"},
+        {"12:34:56x", "12:34:56 0"}, // no time as a whole: its first eight bytes
+    };
+    for (const TextCase& c : cases)
+    {
+        const std::string text = c.Text;
+        std::unique_ptr<char[]> copy = TextBackedFixture::ExactCopy(text);
+        TDWTime value;
+        VUDConverterUtilities::ConvertStringToTime(copy.get(), static_cast<unsigned long>(text.size()), value, true);
+        char shown[64];
+        std::snprintf(shown, sizeof(shown), "%02u:%02u:%02u %u", value.Hour, value.Minute, value.Second,
+                      value.Fraction);
+        EXPECT_EQ(c.Expected, std::string(shown)) << c.Text;
+    }
+}
+
+// Numeric texts with more significant digits than the exact value holds, into the C NUMERIC structure (38 digits):
+// 22003 for more integral digits, else a shorter text that gives every scale from 0 to 38 the same digits and 01S07.
+TEST_F(ServerTextParsing, LongNumericTextsForTheNumericStructure)
+{
+    const std::string ones = std::string(140, '1');
+    const struct
+    {
+        std::string text;
+        const char* fit;
+        std::string reduced;
+    } cases[] = {
+        {std::string(134, '9'), "parses", ""},                      // the exact value holds 134 digits
+        {std::string(134, '9') + "000", "parses", ""},              // an integer's trailing zeros do not count
+        {"0." + std::string(300, '0') + "5", "parses", ""},         // nor the zeros before the first digit
+        {std::string(135, '9'), "too large", ""},                   // 135 integral digits
+        {"-" + std::string(39, '1') + "." + ones, "too large", ""}, // 39 integral digits, either sign
+        {"0." + ones, "reduced", "0." + std::string(100, '1') + "1"},
+        {"-12." + std::string(200, '5'), "reduced", "-12." + std::string(98, '5') + "1"},
+        {"7." + std::string(200, '0'), "reduced", "7." + std::string(99, '0')}, // nothing but zeros dropped: no mark
+        {std::string(38, '8') + "." + ones, "reduced", std::string(38, '8') + "." + std::string(62, '1') + "1"},
+        {"NaN", "parses", ""},
+        {"1e500" + std::string(200, '0'), "parses", ""}, // no plain decimal text: the standard reading answers it
+    };
+    for (const auto& c : cases)
+    {
+        std::string reduced;
+        const VUDNumericStructFit fit = VUDLongNumericText::ForNumericStruct(c.text.data(), c.text.size(), reduced);
+        const char* shown = VUDNumericStructFit::PARSES == fit      ? "parses"
+                            : VUDNumericStructFit::TOO_LARGE == fit ? "too large"
+                                                                    : "reduced";
+        EXPECT_STREQ(c.fit, shown) << c.text;
+        EXPECT_EQ(c.reduced, VUDNumericStructFit::REDUCED == fit ? reduced : "") << c.text;
+    }
 }
 
 TEST_F(ServerTextParsing, NullTimestampText)

@@ -555,8 +555,9 @@ TEST_F(VUDResultSets, ServerTextCells)
 namespace result_set_test
 {
 // A numeric column without a declared precision is described from the values of every row where they have all arrived
-// (kinds 2 and 3: the widest value need not be the first row's; NULL and NaN count no digit), for any value the
-// service can send where rows stream (kind 0); a declared numeric(10,2) keeps its declaration.
+// (kinds 2 and 3: the widest value need not be the first row's; NULL and NaN count no digit), as the service's widest
+// declared numeric where rows stream (kind 0: a cell a client can allocate); a declared numeric(10,2) keeps its
+// declaration.
 TEST_F(VUDResultSets, UnconstrainedNumericsAreSizedByTheirValues)
 {
     std::vector<std::vector<const char*>> rows = {{"1.5", "1.50"},
@@ -575,7 +576,7 @@ TEST_F(VUDResultSets, UnconstrainedNumericsAreSizedByTheirValues)
     const Case cases[] = {
         {false, false, 51, 20, 51, 53, "kind 2: 31 integral digits of row 2, 20 fraction digits of row 4"},
         {false, true, 51, 20, 51, 53, "kind 3: the copied rows alike"},
-        {true, false, 32767, 16383, 147455, 147457, "kind 0: one row at hand, any value the service can send"},
+        {true, false, 1000, 500, 1000, 1002, "kind 0: one row at hand, the widest declared numeric (1000, 500)"},
     };
     std::int32_t number = 0;
     for (const Case& c : cases)

@@ -71,9 +71,14 @@ public:
     {
         const ConversionState state = in_result.GetConversionState();
         const bool exactText = (TDW_SQL_NUMERIC == S || TDW_SQL_DECIMAL == S) && (TDW_C_CHAR == C || TDW_C_WCHAR == C);
-        const bool expected = CONV_NUMERIC_OUT_OF_RANGE == state || CONV_FRACTIONAL_TRUNCATION == state ||
-                              (CONV_INTERVAL_FIELD_OVERFLOW == state && IsCIntervalType(C)) ||
-                              (CONV_STRING_TRUNCATION == state && exactText);
+        // An exact number (NUMERIC, DECIMAL, an integer) into a multi-field interval: 07006, no such conversion.
+        const bool exactSource = TDW_SQL_NUMERIC == S || TDW_SQL_DECIMAL == S || IsIntegerSqlType(S);
+        const bool multiField = IsCIntervalType(C) && !IsCSingleFieldIntervalType(C);
+        const bool expected =
+            CONV_NUMERIC_OUT_OF_RANGE == state || CONV_FRACTIONAL_TRUNCATION == state ||
+            (CONV_INTERVAL_FIELD_OVERFLOW == state && IsCIntervalType(C) && !(exactSource && multiField)) ||
+            (CONV_INVALID_MULTI_FIELD_INTERVAL_CONVERSION == state && exactSource && multiField) ||
+            (CONV_STRING_TRUNCATION == state && exactText);
         OvrinFuzz::Require(expected, "an expected result");
         OvrinFuzz::Require(0 == count, "at most one result");
         ++count;

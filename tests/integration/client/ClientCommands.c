@@ -530,6 +530,7 @@ static void cmd_newstmt(struct Session* s, int count, char** tokens, const char*
     s->stmt = NULL;
     release_bindings(s);
     s->rowset = 0;
+    s->row_wise = 0; /* the new statement binds column-wise: its bindings must not point into rows freed above */
     s->paramset = 0;
     if (succeeded(result->rc))
     {

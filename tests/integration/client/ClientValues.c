@@ -585,6 +585,9 @@ void format_value(SQLSMALLINT c_type, const char* buffer, SQLLEN buffer_length, 
     case SQL_C_BINARY:
         format_variable(c_type, buffer, buffer_length, indicator, out);
         return;
+    case SQL_C_DEFAULT: /* read only from columns whose default C type is SQL_C_CHAR */
+        format_variable(SQL_C_CHAR, buffer, buffer_length, indicator, out);
+        return;
     case SQL_C_BIT:
     case SQL_C_UTINYINT:
         text_printf(out, "%u", *(const unsigned char*)buffer);

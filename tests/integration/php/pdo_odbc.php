@@ -1,8 +1,8 @@
 <?php
 // PHP's PDO_ODBC and odbc_* functions through unixODBC against the test service: every value of a temporary table
-// written with parameters and read back, a long bytea read as text by both, a transaction rolled back, an error
-// caught, the catalog listed. Prints one line per check and "ok" at the end; any difference ends the script with
-// "FAILED".
+// written with parameters and read back, a long bytea read as text by both, long numerics read whole, a transaction
+// rolled back, an error caught, the catalog listed. Prints one line per check and "ok" at the end; any difference
+// ends the script with "FAILED".
 //     php pdo_odbc.php <connection string> default|driver <table name>
 // "default" leaves PDO::ODBC_ATTR_USE_CURSOR_LIBRARY at its default (use the cursor library if needed), "driver"
 // sets PDO::ODBC_SQL_USE_DRIVER.
@@ -36,6 +36,22 @@ $digits = str_repeat("00FF5C41A7", 20000);
 $long = $db->query("select decode(repeat('00FF5C41A7', 20000), 'hex')")->fetchColumn();
 expect("100,000-byte bytea: characters", strlen($long), 200000);
 expect("100,000-byte bytea: the digits", $long === $digits, true);
+
+// Numerics without a declared precision longer than PDO_ODBC's long-column limit (256): read by SQLGetData in pieces
+// of 256 bytes, each whole (before: the first piece alone, the rest lost), in one statement and where rows stream.
+// The first piece must hold the sign and the integral digits (ODBC's 22003 otherwise, which PDO reads as empty): 255
+// characters at most.
+$long = [str_repeat("7", 200) . "." . str_repeat("3", 1000), "-" . str_repeat("12345", 50) . "." .
+         str_repeat("6789", 400), str_repeat("9", 255) . "." . str_repeat("1", 1745),
+         "0." . str_repeat("0", 299) . str_repeat("5", 700)];
+$longRows = implode(", ", array_map(fn($k, $v) => "($k, '$v'::numeric)", array_keys($long), $long));
+foreach (["", "SingleRowMode=1"] as $keys) {
+    $stream = $keys === "" ? $db : pdo_connect($connection . ";" . $keys, $mode);
+    $read = $stream->query("select v, v::text from (values $longRows) t(k, v) order by k")->fetchAll(PDO::FETCH_NUM);
+    expect("long numerics " . ($keys ?: "whole") . ": values", array_column($read, 0), $long);
+    expect("long numerics " . ($keys ?: "whole") . ": the service's texts", array_column($read, 1), $long);
+    $stream = null;
+}
 
 $select = $db->prepare("select i, s, n, ts, b from t where i = ? or (? = 0 and i is null)");
 $select->execute([1, 1]);

@@ -43,8 +43,9 @@ struct TimestampStructConverter
 
 template <typename T> struct StructConverter;
 
-/// hh:mm:ss with '.' and one to nine fraction digits at offset 8, or a text whose first eight bytes are a time (a
-/// timetz's "12:34:56+05:30": that time, fraction 0), as SQLGetData reads it (VUDConverterUtilities).
+/// hh:mm:ss with '.' and one to nine fraction digits at offset 8 and an optional zone offset (a timetz's
+/// "12:34:56.5+05:30": that time and fraction), or a text whose first eight bytes are a time, as SQLGetData reads it
+/// (VUDConverterUtilities).
 template <> struct StructConverter<Support::TDWTime>
 {
     typedef VUDStructParse Outcome;

@@ -7,7 +7,9 @@
 #include "PostgreSQLODBC/DataEngine/Bulk/IntegerConverter.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/NumericConverter.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDStructConverters.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDLongNumericText.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
+#include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlGuidToCFunctor.h"
@@ -16,10 +18,13 @@
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/TextParseFailure.h"
 
+#include <sqltypes.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 namespace Ovrin
@@ -166,6 +171,49 @@ requires(Support::IsExactNumericSqlType(S) &&
          (Support::TDW_C_FLOAT == C || Support::TDW_C_DOUBLE == C)) struct VUDTextParsedCell<S, C>
 {
     typedef VUDNumericToFloatingFunctor<S, C> type;
+};
+
+/// NUMERIC or DECIMAL (S) to C NUMERIC: a text with more significant digits than the exact value holds is read as
+/// SQLGetData reads it (VUDLongNumericText): 22003 for more integral digits than C NUMERIC holds (nothing written,
+/// the structure's length), else the reduced text through the row's other path; every other text as the row's other
+/// cells are.
+template <Support::TDWType S>
+class VUDNumericToStructFunctor : ConvertFromCharFunctor<S, Support::TDW_C_NUMERIC, typename VUDTextParse<S>::Converter,
+                                                         typename VUDTextParse<S>::Intermediate>
+{
+    typedef ConvertFromCharFunctor<S, Support::TDW_C_NUMERIC, typename VUDTextParse<S>::Converter,
+                                   typename VUDTextParse<S>::Intermediate>
+        Parsed;
+
+public:
+    using Parsed::Parsed;
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    Support::IConversionListener& in_listener)
+    {
+        const char* text = static_cast<const char*>(in_source);
+        const std::size_t length = static_cast<std::size_t>(std::max<long>(in_sourceLength, 0));
+        std::string reduced;
+        switch (VUDLongNumericText::ForNumericStruct(text, length, reduced))
+        {
+        case VUDNumericStructFit::PARSES:
+            break;
+        case VUDNumericStructFit::TOO_LARGE:
+            io_length = static_cast<long>(sizeof(SQL_NUMERIC_STRUCT));
+            return Support::FunctorResults::PostNumericOutOfRange(VUDLongNumericText::IsNegative(text, length),
+                                                                  in_listener);
+        case VUDNumericStructFit::REDUCED:
+            return Parsed::operator()(reduced.data(), static_cast<long>(reduced.size()), io_target, io_length,
+                                      in_listener);
+        }
+        Parsed::operator()(in_source, in_sourceLength, io_target, io_length, in_listener);
+    }
+};
+
+template <Support::TDWType S>
+requires(Support::IsExactNumericSqlType(S)) struct VUDTextParsedCell<S, Support::TDW_C_NUMERIC>
+{
+    typedef VUDNumericToStructFunctor<S> type;
 };
 
 template <Support::TDWType S, Support::TDWType C> using VUDTextParsedFunctor = typename VUDTextParsedCell<S, C>::type;

@@ -281,12 +281,24 @@ void VUDConverterUtilities::ConvertStringToTime(const char* in_text, unsigned lo
 {
     // "hh:mm:ss": what a time's text holds before a fraction or a zone.
     constexpr unsigned long WHOLE_TIME_BYTES = 8;
-    out_value.Set(in_text, in_length, false);
     // A parsed text's fields have two digits: the marker of a refused one is no time.
-    const bool refused = UINT16_MAX == out_value.Hour && UINT16_MAX == out_value.Minute &&
-                         UINT16_MAX == out_value.Second && UINT32_MAX == out_value.Fraction;
-    if (refused)
-        out_value.Set(in_text, std::min(in_length, WHOLE_TIME_BYTES), in_throwOnError);
+    const auto refused = [&out_value]
+    {
+        return UINT16_MAX == out_value.Hour && UINT16_MAX == out_value.Minute && UINT16_MAX == out_value.Second &&
+               UINT32_MAX == out_value.Fraction;
+    };
+    out_value.Set(in_text, in_length, false);
+    if (!refused())
+        return;
+    // A timetz's text: the time and its fraction before the zone offset, as a time's text reads.
+    const unsigned long withoutZone = nullptr == in_text ? in_length : WithoutZone(in_text, in_length);
+    if (withoutZone < in_length)
+    {
+        out_value.Set(in_text, withoutZone, false);
+        if (!refused())
+            return;
+    }
+    out_value.Set(in_text, std::min(in_length, WHOLE_TIME_BYTES), in_throwOnError);
 }
 
 void VUDConverterUtilities::ConvertCurrencyStringToDecimal(char* io_text, unsigned long& io_length)

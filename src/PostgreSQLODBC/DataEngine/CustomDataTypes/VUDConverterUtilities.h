@@ -38,10 +38,11 @@ public:
     static void ConvertStringToTimestamp(const char* in_text, unsigned long in_length, Support::TDWTimestamp& out_value,
                                          bool in_throwOnError);
 
-    /// hh:mm:ss with an optional fraction of one to nine digits after '.'; a text that is not that as a whole (a
-    /// timetz's "12:34:56+05:30") is read from its first eight bytes, fraction 0. Fields are not range-checked. A text
-    /// whose first eight bytes are no time either: InvalidTimeFormat or InvalidTimeValue with those bytes, or, told
-    /// not to throw, the time's own invalid marker (every field all bits set).
+    /// hh:mm:ss with an optional fraction of one to nine digits after '.', then an optional zone offset (a timetz's
+    /// "12:34:56.789+05:30": that time and fraction, not adjusted); a text that is not that as a whole is read from
+    /// its first eight bytes, fraction 0. Fields are not range-checked. A text whose first eight bytes are no time
+    /// either: InvalidTimeFormat or InvalidTimeValue with those bytes, or, told not to throw, the time's own invalid
+    /// marker (every field all bits set).
     static void ConvertStringToTime(const char* in_text, unsigned long in_length, Support::TDWTime& out_value,
                                     bool in_throwOnError);
 

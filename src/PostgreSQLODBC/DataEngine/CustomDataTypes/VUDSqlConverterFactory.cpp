@@ -6,6 +6,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDGuidBinaryConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDIntervalParameterText.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDLongNumericText.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerInterval.h"
 #include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
@@ -13,6 +14,7 @@
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include <sqlext.h>
 
@@ -28,7 +30,7 @@ namespace
 {
 /// The converter of one pair, as an object with both faces; null when the standard tables decide. A GUID's text goes
 /// to a character buffer as the bound columns deliver it, the server's text in upper case (in_guidText: the SQL-to-C
-/// face); a parameter's text for a GUID is read by the standard tables.
+/// face, where SQL_C_DEFAULT is also resolved); a parameter's text for a GUID is read by the standard tables.
 template <typename Face>
 AutoPtr<Face> ChooseConverter(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType, bool in_guidText)
 {
@@ -41,10 +43,16 @@ AutoPtr<Face> ChooseConverter(const Support::SqlData& in_value, const SqlCTypeMe
                             sqlType.IsDatetimeType() || guidText;
     if (passesText)
     {
+        // SQL_C_DEFAULT into a value (the SQL-to-C face) is the value's default C type; where that is SQL_C_CHAR
+        // (NUMERIC and DECIMAL), the text goes as SQL_C_CHAR takes it.
+        const bool character =
+            in_cType.IsCharacterType() ||
+            (in_guidText && Support::TDW_C_DEFAULT == in_cType.GetTDWType() &&
+             Support::TDW_C_CHAR == Support::TypeConversionInfo::s_instance.GetCDefaultType(sqlType.GetTDWType()));
         // Only text-backed holders carry a text to pass on.
         if (nullptr == dynamic_cast<const DSCharBaseDataType*>(&in_value))
             return AutoPtr<Face>();
-        if (in_cType.IsCharacterType())
+        if (character)
             return AutoPtr<Face>(new DSCharConverter(bufferLength));
         if (in_cType.IsWideCharacterType())
         {
@@ -71,6 +79,15 @@ bool IsNumericFloatingPair(const Support::SqlData& in_value, const SqlCTypeMetad
            (Support::TDW_C_FLOAT == cType || Support::TDW_C_DOUBLE == cType) &&
            nullptr != dynamic_cast<const DSCharExactNumericType*>(&in_value);
 }
+/// A text-backed NUMERIC or DECIMAL value and a C NUMERIC buffer: the pair whose converter reads the texts the exact
+/// value cannot hold.
+bool IsNumericStructPair(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType)
+{
+    const Support::TDWType sqlType = in_value.GetMetadata()->GetTDWType();
+    return (Support::TDW_SQL_NUMERIC == sqlType || Support::TDW_SQL_DECIMAL == sqlType) &&
+           Support::TDW_C_NUMERIC == in_cType.GetTDWType() &&
+           nullptr != dynamic_cast<const DSCharExactNumericType*>(&in_value);
+}
 } // namespace
 
 VUDSqlConverterFactory::VUDSqlConverterFactory() = default;
@@ -91,6 +108,13 @@ VUDSqlConverterFactory::CreateNewCustomSqlToCConverter(const Support::SqlData& i
         return AutoPtr<Support::ISqlToCConverter>(new VUDNumericToFloatingConverter(
             GetSqlToCBuilder(sqlType.GetTDWType(), cType.GetTDWType())(sqlType, cType, GetConversionFlagsSource()),
             Support::TDW_C_DOUBLE == cType.GetTDWType()));
+    }
+    if (IsNumericStructPair(in_source, cType))
+    {
+        const SqlTypeMetadata& sqlType = *in_source.GetMetadata();
+        return AutoPtr<Support::ISqlToCConverter>(new VUDNumericToStructConverter(
+            GetSqlToCBuilder(sqlType.GetTDWType(), cType.GetTDWType())(sqlType, cType, GetConversionFlagsSource()),
+            sqlType));
     }
     return ChooseConverter<Support::ISqlToCConverter>(in_source, cType, true);
 }
