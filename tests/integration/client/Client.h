@@ -219,6 +219,8 @@ int row_listed(const char* rows, SQLULEN row);
 /* Parameter n's rows when it is bound row-wise (ClientPushed.c): the session's rows of `parambind row` for the
    current parameter sets, made at their first use; NULL, with the reason in out, when they cannot hold it. */
 char* param_rows_for(struct Session* s, int number, size_t end, struct Text* out);
+/* Appends " [<SQLSTATE> <native> <first line>]" for each of the handle's records (ClientTransactionLoad.c). */
+void append_record_summaries(struct Text* out, SQLSMALLINT handle_type, SQLHANDLE handle);
 /* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c), and
    through it the one below. */
 CommandFunction* find_transaction_load_command(const char* name, int* min_tokens);

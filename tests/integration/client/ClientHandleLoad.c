@@ -40,21 +40,7 @@ static void note_handle_failure(struct HandleLoad* load, const char* who, int ro
     {
         ++load->reported;
         text_printf(&load->failures, "%s round %d: %s", who, round, what);
-        for (SQLSMALLINT record = 1; handle; ++record)
-        {
-            SQLCHAR state[6] = {0};
-            SQLINTEGER native = 0;
-            SQLCHAR message[512];
-            SQLSMALLINT length = 0;
-            if (!succeeded(odbc.SQLGetDiagRec(handle_type, handle, record, state, &native, message,
-                                              (SQLSMALLINT)sizeof(message), &length)))
-            {
-                break;
-            }
-            const size_t kept = strcspn((const char*)message, "\n");
-            text_printf(&load->failures, " [%s %d %.*s]", (const char*)state, (int)native, (int)kept,
-                        (const char*)message);
-        }
+        append_record_summaries(&load->failures, handle_type, handle);
         text_append(&load->failures, "\n", 1);
     }
     pthread_mutex_unlock(&load->mutex);
@@ -81,6 +67,28 @@ static void finish_load(struct HandleLoad* load)
     load->done = 1;
     pthread_cond_broadcast(&load->changed);
     pthread_mutex_unlock(&load->mutex);
+}
+
+/* Ends a load's command once its other thread (`thread`, as the client error names it) was joined or never started:
+   the caller's counts line `summary` and the failures described, or the client error; then the load's own parts go. */
+static void report_load(struct HandleLoad* load, int started, const char* thread, const char* summary, struct Text* out,
+                        struct CommandResult* result)
+{
+    if (started)
+    {
+        text_printf(out, "%s\n", summary);
+        text_append(out, load->failures.data ? load->failures.data : "", load->failures.length);
+    }
+    else
+    {
+        text_printf(out, "client error: %s did not start\n", thread);
+        result->failed = 1;
+    }
+    free(load->failures.data);
+    pthread_cond_destroy(&load->changed);
+    pthread_mutex_destroy(&load->mutex);
+    result->handle = NULL;
+    result->rc = SQL_SUCCESS;
 }
 
 /* Executes the text on the statement and reads column 1 of its one row as a number; 0 with *value set, or -1. */
@@ -230,21 +238,9 @@ static void cmd_cancelload(struct Session* s, int count, char** tokens, const ch
     odbc.SQLFreeHandle(SQL_HANDLE_STMT, next);
     odbc.SQLFreeHandle(SQL_HANDLE_STMT, canceller.own);
     odbc.SQLFreeHandle(SQL_HANDLE_STMT, canceller.catalog);
-    if (!started)
-    {
-        text_printf(out, "client error: the cancelling thread did not start\n");
-        result->failed = 1;
-    }
-    else
-    {
-        text_printf(out, "rounds=%d cancelled=%ld errors=%ld\n", load.rounds, load.counts[0], load.errors);
-        text_append(out, load.failures.data ? load.failures.data : "", load.failures.length);
-    }
-    free(load.failures.data);
-    pthread_cond_destroy(&load.changed);
-    pthread_mutex_destroy(&load.mutex);
-    result->handle = NULL;
-    result->rc = SQL_SUCCESS;
+    char summary[128];
+    snprintf(summary, sizeof(summary), "rounds=%d cancelled=%ld errors=%ld", load.rounds, load.counts[0], load.errors);
+    report_load(&load, started, "the cancelling thread", summary, out, result);
 }
 
 /* The rolling-back thread of a freeload: `select 1` on a statement of its own, then SQLEndTran(SQL_ROLLBACK), which
@@ -340,19 +336,10 @@ static void cmd_freeload(struct Session* s, int count, char** tokens, const char
     if (started)
     {
         pthread_join(rollbacker, NULL);
-        text_printf(out, "frees=%ld closed=%ld errors=%ld\n", load.counts[0], load.counts[1], load.errors);
-        text_append(out, load.failures.data ? load.failures.data : "", load.failures.length);
     }
-    else
-    {
-        text_printf(out, "client error: the rolling-back thread did not start\n");
-        result->failed = 1;
-    }
-    free(load.failures.data);
-    pthread_cond_destroy(&load.changed);
-    pthread_mutex_destroy(&load.mutex);
-    result->handle = NULL;
-    result->rc = SQL_SUCCESS;
+    char summary[128];
+    snprintf(summary, sizeof(summary), "frees=%ld closed=%ld errors=%ld", load.counts[0], load.counts[1], load.errors);
+    report_load(&load, started, "the rolling-back thread", summary, out, result);
 }
 
 /* The other thread of an attrload: SQLAllocHandle and SQLFreeHandle of a statement until the setting thread is done;
@@ -414,20 +401,11 @@ static void cmd_attrload(struct Session* s, int count, char** tokens, const char
     if (started)
     {
         pthread_join(allocator, NULL);
-        text_printf(out, "sets=%d frees=%ld info=%ld errors=%ld\n", load.rounds, load.counts[0], load.counts[1],
-                    load.errors);
-        text_append(out, load.failures.data ? load.failures.data : "", load.failures.length);
     }
-    else
-    {
-        text_printf(out, "client error: the allocating thread did not start\n");
-        result->failed = 1;
-    }
-    free(load.failures.data);
-    pthread_cond_destroy(&load.changed);
-    pthread_mutex_destroy(&load.mutex);
-    result->handle = NULL;
-    result->rc = SQL_SUCCESS;
+    char summary[128];
+    snprintf(summary, sizeof(summary), "sets=%d frees=%ld info=%ld errors=%ld", load.rounds, load.counts[0],
+             load.counts[1], load.errors);
+    report_load(&load, started, "the allocating thread", summary, out, result);
 }
 
 /* The server's notices one handle's records hold after a call: the rows named ("row <k>" at the text's end), each

@@ -41,6 +41,24 @@ struct Load
     struct Text failures;
 };
 
+void append_record_summaries(struct Text* out, SQLSMALLINT handle_type, SQLHANDLE handle)
+{
+    for (SQLSMALLINT record = 1; handle; ++record)
+    {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLCHAR message[512];
+        SQLSMALLINT length = 0;
+        if (!succeeded(odbc.SQLGetDiagRec(handle_type, handle, record, state, &native, message,
+                                          (SQLSMALLINT)sizeof(message), &length)))
+        {
+            break;
+        }
+        const size_t kept = strcspn((const char*)message, "\n"); /* a server's text ends with a newline */
+        text_printf(out, " [%s %d %.*s]", (const char*)state, (int)native, (int)kept, (const char*)message);
+    }
+}
+
 /* Notes a failure: counted by the caller, the first few described with the handle's records. */
 static void note_load_failure(struct Load* load, const char* who, int read, const char* what, SQLSMALLINT handle_type,
                               SQLHANDLE handle)
@@ -50,21 +68,7 @@ static void note_load_failure(struct Load* load, const char* who, int read, cons
     {
         ++load->reported;
         text_printf(&load->failures, "%s read %d: %s", who, read, what);
-        for (SQLSMALLINT record = 1; handle; ++record)
-        {
-            SQLCHAR state[6] = {0};
-            SQLINTEGER native = 0;
-            SQLCHAR message[512];
-            SQLSMALLINT length = 0;
-            if (!succeeded(odbc.SQLGetDiagRec(handle_type, handle, record, state, &native, message,
-                                              (SQLSMALLINT)sizeof(message), &length)))
-            {
-                break;
-            }
-            const size_t kept = strcspn((const char*)message, "\n"); /* a server's text ends with a newline */
-            text_printf(&load->failures, " [%s %d %.*s]", (const char*)state, (int)native, (int)kept,
-                        (const char*)message);
-        }
+        append_record_summaries(&load->failures, handle_type, handle);
         text_append(&load->failures, "\n", 1);
     }
     pthread_mutex_unlock(&load->mutex);
