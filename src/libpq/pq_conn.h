@@ -186,6 +186,7 @@ struct pg_conn
     pgParameterStatus** pstatus_buckets;
     uint32_t pstatus_nbuckets;
     uint32_t pstatus_count;
+    unsigned int pstatus_changes; // every report kept and every forgetting of them (see PQparameterStatusChanges)
     int client_encoding_id; // encoding the server reports in client_encoding
     PGTernaryBool default_transaction_read_only;
     PGTernaryBool in_hot_standby;

@@ -46,6 +46,11 @@ const char* PQparameterStatus(const pg_conn* conn, const char* name)
     return nullptr;
 }
 
+unsigned int PQparameterStatusChanges(const pg_conn* conn)
+{
+    return conn == nullptr ? 0 : conn->pstatus_changes;
+}
+
 const char* PQextendedProtocolVersion(const pg_conn* conn)
 {
     if (conn == nullptr || conn->status == CONNECTION_BAD)

@@ -115,6 +115,10 @@ int PQcancel(pg_cancel* cancel, char* errbuf, int errbufsize);
 ConnStatusType PQstatus(const pg_conn* conn);
 PGTransactionStatusType PQtransactionStatus(const pg_conn* conn);
 const char* PQparameterStatus(const pg_conn* conn, const char* name);
+// How many times the connection's kept parameters changed: a parameter the server reported (a value the same as before
+// counts too), or all of them forgotten when the connection went. A caller that read a parameter at one count reads
+// it again only at another. 0 for a null connection.
+unsigned int PQparameterStatusChanges(const pg_conn* conn);
 const char* PQextendedProtocolVersion(const pg_conn* conn);
 int PQserverVersion(const pg_conn* conn);
 const char* PQerrorMessage(const pg_conn* conn);

@@ -110,6 +110,7 @@ void pqSaveParameterStatus(pg_conn* conn, const char* name, const char* value)
 {
     // The record of the same name is found through the index, so that a start-up reporting many parameters is read
     // in time linear in their number.
+    ++conn->pstatus_changes;
     const uint32_t hash = parameterNameHash(name);
     pgParameterStatus** link = findParameter(conn, name, hash);
     if (*link != nullptr)
@@ -181,4 +182,5 @@ void pqFreeParameterStatus(pg_conn* conn)
     conn->pstatus_buckets = nullptr;
     conn->pstatus_nbuckets = 0;
     conn->pstatus_count = 0;
+    ++conn->pstatus_changes;
 }

@@ -343,13 +343,14 @@ int getNotify(pg_conn* conn)
 // The CommandComplete tags of the commands that remove prepared statements of the session.
 bool removesPreparedStatements(const char* tag)
 {
-    return strcmp(tag, "DEALLOCATE") == 0 || strcmp(tag, "DEALLOCATE ALL") == 0 || strcmp(tag, "DISCARD ALL") == 0;
+    return tag[0] == 'D' &&
+           (strcmp(tag, "DEALLOCATE") == 0 || strcmp(tag, "DEALLOCATE ALL") == 0 || strcmp(tag, "DISCARD ALL") == 0);
 }
 
 // The CommandComplete tags of the commands that put the session's settings back to their defaults.
 bool resetsSessionSettings(const char* tag)
 {
-    return strcmp(tag, "DISCARD ALL") == 0 || strcmp(tag, "RESET") == 0;
+    return (tag[0] == 'D' && strcmp(tag, "DISCARD ALL") == 0) || (tag[0] == 'R' && strcmp(tag, "RESET") == 0);
 }
 
 // One message while a command runs: 0 when it was read (also into an error result), -1 when its fields

@@ -1,5 +1,5 @@
 // The DSN reader against a stand-in installer library: key lists and values of every size, the treatment of
-// libraries that shorten lists or leave values unterminated, failures, and unloading.
+// libraries that shorten lists or leave values unterminated, failures, unloading, and when a key list is asked for.
 #include "ODBC/Connection/ODBCIniReader.h"
 #include "DSI/DSITestSupport.h"
 #include "ODBC/FakeInstallerTestSupport.h"
@@ -147,6 +147,9 @@ TEST_F(ODBCIniReaderTest, ReadsKeyListsAndValuesOfEverySize)
     Start();
     for (const Case& c : cases)
     {
+        // The stand-in library frees its cache when unloaded: the reader forgets the key list it gave, and asks
+        // again for the section each case fills anew.
+        ODBCIniReader::UnloadODBCInstLib();
         m_fake->reset();
         m_fake->setMode(c.mode);
         for (int i = 0; i < c.keys; ++i)
@@ -155,6 +158,60 @@ TEST_F(ODBCIniReaderTest, ReadsKeyListsAndValuesOfEverySize)
         ASSERT_EQ(static_cast<std::size_t>(c.keys), settings.size()) << c.pins;
         EXPECT_EQ(static_cast<std::size_t>(c.valueLength), ValueOf(settings, KeyName(c.keys - 1).c_str()).size())
             << c.pins;
+    }
+}
+
+// Regression: every read asked the library for the section's key list, and unixODBC's library keeps each answer to a
+// null entry name for good (about 90 bytes): a process connecting again and again grew without bound. The list is
+// asked for once while the files stay as they were; the values at every read.
+TEST_F(ODBCIniReaderTest, KeyListIsAskedForAgainOnlyWhenAFileChanges)
+{
+    struct Step
+    {
+        const char* change;           // what changes before the read
+        ODBCIniReader::Source source; // what is read
+        int keyListCalls;             // the key-list calls of the library so far
+        const char* key;              // a key of the result
+        const char* value;            // its value ("<absent>": none)
+        const char* pins;
+    };
+    const Step steps[] = {
+        {"", ODBCIniReader::DATA_SOURCES, 1, "Key", "Value", "the first read asks for the list"},
+        {"", ODBCIniReader::DATA_SOURCES, 1, "Key", "Value", "the same files: the list kept"},
+        {"value", ODBCIniReader::DATA_SOURCES, 1, "Key", "Changed", "values are asked for at every read"},
+        {"key", ODBCIniReader::DATA_SOURCES, 1, "New", "<absent>", "a key the files did not show when listed"},
+        {"write", ODBCIniReader::DATA_SOURCES, 2, "New", "1", "a file written: the list asked for again"},
+        {"", ODBCIniReader::DATA_SOURCES, 2, "New", "1", "kept again"},
+        {"", ODBCIniReader::DRIVERS, 3, "New", "1", "the other source has a list of its own"},
+        {"remove", ODBCIniReader::DATA_SOURCES, 4, "Key", "Changed", "a file removed: asked for again"},
+        {"system", ODBCIniReader::DATA_SOURCES, 5, "Key", "Changed", "another system folder: asked for again"},
+        {"unload", ODBCIniReader::DATA_SOURCES, 6, "Key", "Changed", "a library that frees its cache: forgotten"},
+        {"", ODBCIniReader::DATA_SOURCES, 6, "Key", "Changed", "kept after the new load"},
+    };
+    OvrinTest::TempDir dir;
+    const std::string file = dir.Path() + "odbc.ini";
+    OvrinTest::WriteFile(file, "[Sec]\n");
+    const OvrinTest::ScopedEnv userFile("ODBCINI", file);
+    const OvrinTest::ScopedEnv systemFolder("ODBCSYSINI", dir.Path() + "system");
+    Start();
+    m_fake->add("Sec", "Key", "Value");
+    for (const Step& step : steps)
+    {
+        const std::string change = step.change;
+        if ("value" == change)
+            m_fake->add("Sec", "Key", "Changed"); // the later entry answers
+        else if ("key" == change)
+            m_fake->add("Sec", "New", "1");
+        else if ("write" == change)
+            OvrinTest::WriteFile(file, "[Sec]\nNew=1\n");
+        else if ("remove" == change)
+            std::filesystem::remove(file);
+        else if ("system" == change)
+            setenv("ODBCSYSINI", (dir.Path() + "other").c_str(), 1);
+        else if ("unload" == change)
+            ODBCIniReader::UnloadODBCInstLib();
+        EXPECT_EQ(step.value, ValueOf(Read("Sec", step.source), step.key)) << step.pins;
+        EXPECT_EQ(step.keyListCalls, m_fake->keyListCalls()) << step.pins;
     }
 }
 

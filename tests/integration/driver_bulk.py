@@ -16,8 +16,11 @@ differ; the log must show the bulk fetch. Then the first rows bound as SQL_C_CHA
 (booleans as 1 and 0, the driver's text of a boolean). ascii_unixodbc and ascii_iodbc run bulk_ascii.txt against a
 SQL_ASCII database whose text holds a byte 0xFF: the session's change to client_encoding SQL_ASCII is refused, so the
 server refuses the byte (22021); text bound as SQL_C_WCHAR converts on the workers, and the next statement runs;
-DISCARD ALL and RESET ALL keep the client encoding UTF8. numbers_unixodbc and numbers_iodbc run bulk_numbers.txt (int2, int4, int8, oid, numeric and
-money columns bound as every C type of their rows in rowsets of 1000) with MoneyAsDecimal 0 and 1.
+DISCARD ALL and RESET ALL keep the client encoding UTF8. numbers_unixodbc and numbers_iodbc run bulk_numbers.txt
+(int2, int4, int8, oid, numeric and money columns bound as every C type of their rows in rowsets of 1000) with
+MoneyAsDecimal 0 and 1: through iODBC every C type, through unixODBC a sample of them (NUMBERS_UNIXODBC_SAMPLE: its
+time there is its own conversion of the diagnostics SQLGetData posts), then every C type straight against the driver
+with the client given after the unixODBC one (ovrin_odbc_client_driver).
 float_datetime_unixodbc and float_datetime_iodbc run bulk_float_datetime.txt (float4, float8, date, time, timetz,
 timestamp, timestamptz and uuid columns bound as every C type of their rows, timestamptz under two time zones, and the
 fetch benchmark's six columns in their natural C types). With -p the client prints what the calls gave instead of
@@ -197,12 +200,14 @@ def fixture(library, messages, service, database=None, log_level=6, **keys):
     return dm
 
 
-def run_client(dm, client, data_file, table, printing, label):
+def run_client(dm, client, data_file, table, printing, label, **extra_env):
+    """The data file (a name in DATA_DIR, or a path) through the client: its driver manager's (a client ending in
+    _driver calls the driver library the environment's OVRIN_CLIENT_DRIVER_LIBRARY names, through no manager)."""
     manager = IODBC if client.endswith("_iodbc") else UNIXODBC
     sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
     argv = [os.path.abspath(client)] + (["-p"] if printing else []) + ["DSN=" + DSN, os.path.join(DATA_DIR, data_file)]
     run = dm.run(argv, manager, timeout=600, ZELVANE_BULK_TABLE=table, OVRIN_BULK_DIVERGENCES=DIVERGENCES,
-                 **sanitizer)
+                 **sanitizer, **extra_env)
     if printing:
         print(run.output)
     elif run.returncode != 0:
@@ -273,14 +278,52 @@ def traced_check(dm, client, table, commands, label):
         fail("the driver log shows no bulk fetch (%s)" % label, dm=dm)
 
 
-def case_numbers(library, messages, service, client, printing):
+# The C types of bulk_numbers.txt's differentials that run through unixODBC, each over the whole rowset: one or two
+# of each conversion family (text in both widths and every buffer size, binary, numeric, bit, the 8-, 32- and 64-bit
+# integers, double, a year-month and a day-time interval). unixODBC converts each diagnostic SQLGetData posts into
+# its own records, and the file's cells post many (fractions cut, values out of range): every C type took 255 s there
+# against 27 s straight against the driver, which runs them all, as iODBC does.
+NUMBERS_UNIXODBC_SAMPLE = ("CHAR", "WCHAR", "BINARY", "NUMERIC", "BIT", "STINYINT", "SLONG", "SBIGINT", "DOUBLE",
+                           "INTERVAL_MONTH", "INTERVAL_MINUTE_TO_SECOND")
+
+
+def sampled(dm, data_file, c_types):
+    """A copy of the data file in the fixture's folder with only the differentials of the C types given (by the first
+    C type of each), each with its output lines; every other line as written."""
+    kept, keep = [], True
+    with open(os.path.join(DATA_DIR, data_file), encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line.startswith("differential "):
+                keep = line.split()[1].split(",")[0] in c_types
+            elif not line.startswith("="):
+                keep = True
+            if keep:
+                kept.append(line)
+    path = os.path.join(dm.work, "sampled_" + data_file)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(kept) + "\n")
+    return path
+
+
+def case_numbers(library, messages, service, client, printing, direct=None):
     table = "bulk_" + uuid.uuid4().hex[:12]
     psql(service, NUMBERS_TABLE.format(table=table))
+    through_unixodbc = not client.endswith("_iodbc")
     try:
         for money in ("0", "1"):
             # Warnings only, as for the reads: the trace of every call cost a quarter of the run.
             with fixture(library, messages, service, log_level=3, MoneyAsDecimal=money) as dm:
-                run_client(dm, client, "bulk_numbers.txt", table, printing, "MoneyAsDecimal=" + money)
+                data_file = "bulk_numbers.txt"
+                if through_unixodbc and not printing:
+                    data_file = sampled(dm, data_file, NUMBERS_UNIXODBC_SAMPLE)
+                run_client(dm, client, data_file, table, printing, "MoneyAsDecimal=" + money)
+                if data_file != "bulk_numbers.txt":
+                    print("through unixODBC the differentials of %s" % ", ".join(NUMBERS_UNIXODBC_SAMPLE))
+                if direct and not printing:
+                    run_client(dm, direct, "bulk_numbers.txt", table, printing,
+                               "MoneyAsDecimal=%s, straight against the driver" % money,
+                               OVRIN_CLIENT_DRIVER_LIBRARY=os.path.abspath(library))
+                    print("bulk_numbers.txt as written straight against the driver, MoneyAsDecimal=" + money)
             if not printing:
                 # The arrays are fetched in bulk: one of the file's commands under the trace.
                 with fixture(library, messages, service, MoneyAsDecimal=money) as dm:
@@ -343,11 +386,12 @@ def case_ascii(library, messages, service, client, printing, case):
 def main():
     library, messages, service_dir, case, client = sys.argv[1:6]
     printing = "-p" in sys.argv[6:]
+    others = [argument for argument in sys.argv[6:] if argument != "-p"]
     service = read_service_env(service_dir)
     if case.startswith("ascii"):
         case_ascii(library, messages, service, client, printing, case)
     elif case.startswith("numbers"):
-        case_numbers(library, messages, service, client, printing)
+        case_numbers(library, messages, service, client, printing, *others[:1])
     elif case.startswith("float_datetime"):
         case_float_datetime(library, messages, service, client, printing)
     elif case.startswith("reads"):

@@ -18,14 +18,16 @@ coverage), with the sanitizer runtime preloaded into it (LD_PRELOAD of the libas
 the C++ runtime).
 valgrind: unixODBC's isql under memcheck runs the main job's statements (the demo table created, filled and read,
 help, the table read through a server cursor) against the release build's driver library, the release build's
-data-file client under memcheck's leak check connects and disconnects by the library's path and by the data source
-three times each (nothing may be lost), and under memcheck runs data/zelvane/execute_transactions*.txt through
+data-file client under memcheck's leak check connects, runs a SELECT and disconnects by the library's path and by the
+data source 100 times each, checked after 3 and after 100 (nothing may be lost, and no loss record may grow from the
+first check to the second: nothing grows with the connections), and under memcheck runs data/zelvane/execute_transactions*.txt through
 unixODBC (cursors open across a commit and a rollback: the default mode, single-row mode and a server cursor); any
 error fails the run.
 No suppression is needed: neither unixODBC, isql nor the system libraries report anything on this path.
 With no check named, both run. The service is started for the run and stopped at its end.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -67,11 +69,19 @@ THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MORE_ITER
 MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),
                         ("execute_transactions.txt", "SingleRowMode=1"),
                         ("execute_transactions_cursor.txt", "UseDeclareFetch=1;Fetch=100")]
-# Connects and disconnects under memcheck's leak check, straight after one another in one client process: SQLDriverConnect
-# with the library named in the connection string and SQLConnect of the data source, each this many times. unixODBC
-# frees the driver's last environment at every disconnect, and the driver's end once unloaded the installer library,
-# whose cache (unixODBC has no entry to free it) was lost with it: about 1 kB per connection, definitely lost.
-LEAK_CHECK_CONNECTS = 3
+# Rounds under memcheck's leak check, straight after one another in one client process: SQLDriverConnect with the
+# library named in the connection string, SELECT 1, SQLDisconnect, then the same through SQLConnect of the data source.
+# The client's leak check after the first count of rounds, and after the second the loss records that grew since: what
+# the process holds while it runs, before the exit frees some of it. unixODBC frees the driver's last environment at
+# every disconnect, and the driver's end once unloaded the installer library, whose cache (unixODBC has no entry to
+# free it) was lost with it: about 1 kB per connection, definitely lost. Once the library stayed loaded, its cache
+# grew instead by each key list asked of it (89 bytes in 5 blocks per connection by the path, 194 bytes in 10 blocks by
+# the data source), and each start of the driver added an exit handler to the C library's list (32 bytes). unixODBC's
+# cache also drops an entry that was not asked for a while, so fewer bytes after the second count than after the first
+# are no fault; a grown record is, beyond LEAK_CHECK_SLACK bytes in all (memcheck's own rounding of a record's stack).
+# Over the plain listener: a TLS handshake costs memcheck four times the rest of a round.
+LEAK_CHECK_ROUNDS = (3, 100)
+LEAK_CHECK_SLACK = 512
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
@@ -169,24 +179,43 @@ def check_valgrind(build, service_dir):
 
 
 def check_connect_leaks(library, client, service):
-    """LEAK_CHECK_CONNECTS connects of each kind under the leak check: nothing definitely or indirectly lost, so the
-    loss cannot grow with the connections (the driver managers' and the system's blocks are reachable)."""
-    with zelvane_client.fixture(library, MESSAGES, service, service["ZELVANE_USER"]) as dm:
-        rounds = ["connect", "disconnect", "connectdsn %s NULL NULL" % zelvane_client.DSN, "disconnect"]
+    """Rounds of connects of each kind under the leak check: nothing definitely or indirectly lost at any check, and no
+    loss record grown from the first count of LEAK_CHECK_ROUNDS to the second (the driver managers' and the system's
+    blocks, what the driver keeps for the process, the client's script), so nothing grows with the connections."""
+    keys = service_keys(service, SSLmode="disable")
+    first, last = LEAK_CHECK_ROUNDS
+    with DriverManagerFixture(prefix="zelvane-memcheck-") as dm:
+        dm.add_product_driver(library, MESSAGES)
+        dm.add_dsn(zelvane_client.DSN, PRODUCT_DRIVER, **keys)
+        steps = ["connect", "newstmt", "exec select 1", "disconnect",
+                 "connectdsn %s NULL NULL" % zelvane_client.DSN, "newstmt", "exec select 1", "disconnect"]
         data_file = os.path.join(dm.work, "connects.txt")
         with open(data_file, "w", encoding="utf-8") as f:
-            f.write("\n".join(rounds * LEAK_CHECK_CONNECTS) + "\n")
-        # Possibly lost blocks (pointers into a block's middle, as the C++ runtime keeps) are no loss here.
-        memcheck = ["valgrind", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=definite,indirect",
-                    "--errors-for-leak-kinds=definite,indirect", "--num-callers=30"]
-        argv = memcheck + [client, dm.product_connection_string(service_keys(service)), data_file]
-        run = dm.run(argv, timeout=900)
-        lost = [line.split(":", 1)[1].split("bytes")[0].strip() for line in run.output.splitlines()
-                if "definitely lost:" in line or "indirectly lost:" in line]
-        if run.returncode != 0 or " 0 differ" not in run.output or lost != ["0", "0"]:
-            fail("%d connects of each kind under memcheck's leak check lose nothing" % LEAK_CHECK_CONNECTS,
-                 run.output)
-        print("valgrind: %d connects by library and by data source: nothing lost" % LEAK_CHECK_CONNECTS)
+            f.write("\n".join(steps * first + ["leakcheck"] + steps * (last - first) + ["leakcheck added"]) + "\n")
+        # Every kind listed at the client's checks (the growth of reachable blocks is what counts); the summary alone
+        # at the exit.
+        memcheck = ["valgrind", "--error-exitcode=99", "--leak-check=summary", "--show-leak-kinds=all",
+                    "--errors-for-leak-kinds=definite,indirect", "--num-callers=12"]
+        run = dm.run(memcheck + [client, dm.product_connection_string(keys), data_file], timeout=900)
+    # A summary of the second check gives each figure's change after it: "686,013 (-2,160) bytes".
+    change = r"(?: \([+-][\d,]+\))?"
+    reachable = ["%s bytes in %s blocks" % found for found in
+                 re.findall(r"still reachable: ([\d,]+)%s bytes in ([\d,]+)%s blocks" % (change, change), run.output)]
+    lost = re.findall(r"(?:definitely|indirectly) lost: ([\d,]+)%s bytes" % change, run.output)
+    if run.returncode != 0 or " 0 differ" not in run.output or len(reachable) != 3 or len(lost) != 6:
+        fail("rounds of connects of each kind under memcheck's leak check", run.output)
+    if set(lost) != {"0"}:
+        fail("rounds of connects of each kind under memcheck's leak check lose nothing (definitely and indirectly "
+             "lost, after %d and %d rounds and at the exit: %s bytes)" % (first, last, ", ".join(lost)), run.output)
+    print("valgrind: %d and %d connects by library and by data source: nothing lost, %s and %s still reachable"
+          % (first, last, reachable[0], reachable[1]))
+    # The second check lists the loss records that grew, each as "<bytes> (+<growth>) ... in loss record".
+    grown = re.findall(r"^==\d+== [\d,]+ \(\+([\d,]+)\) .* in loss record ", run.output, re.M)
+    growth = sum(int(bytes_.replace(",", "")) for bytes_ in grown)
+    if growth > LEAK_CHECK_SLACK:
+        fail("the loss records that grew from %d to %d rounds of connects hold %d bytes more (it grows with the "
+             "connections)" % (first, last, growth), run.output.split("LEAK SUMMARY")[1])
+    print("valgrind: the loss records grown from %d to %d connects of each kind: %d bytes" % (first, last, growth))
 
 
 def main(library, build, *checks):

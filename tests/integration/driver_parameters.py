@@ -30,7 +30,7 @@ Cases:
   orders_clients
           binary values after statements with more and fewer parameters through PDO_ODBC (php/pdo_orders.php: a
           bytea of 5 MB after a shorter statement) and pyodbc (every order of parameter counts with bytes holding 0x00,
-          0x9B and 0xFF and 1 MiB, two cursors, executemany)
+          0x9B and 0xFF and 1 MiB, two cursors, executemany; fast_executemany of bytea values by the described size)
   c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given,
           then character data for the typed parameters bound, at execution and in arrays, prepared and direct, each
           delivery giving the bound buffer's answer (parameters_pushed.txt, logged at the error level); then, with rows
@@ -474,7 +474,9 @@ print("ok")
 # Binary values after statements with more and fewer parameters, as pyodbc sends them (bytes as SQL_C_BINARY, long
 # ones at execution): 2 -> 1 -> 2 on one cursor, a statement of three parameters on one cursor and of one on a second,
 # three rounds, 3 -> 1 -> 3 with 1 MiB, 1 -> 3 with bytes in each position, and executemany of rows after a statement
-# of one parameter. Each value read back equals what was sent.
+# of one parameter. Each value read back equals what was sent. Then fast_executemany, whose parameter arrays are sized
+# by SQLDescribeParam: bytes of 0, 3 and 8,000 into bytea stored exactly, and one longer than the described size
+# refused by pyodbc with an exception (a bytea parameter described with size 0 ended the process with SIGSEGV).
 PYODBC_ORDERS = """
 import sys
 c = pyodbc.connect(sys.argv[1], autocommit=True)
@@ -523,6 +525,23 @@ for (label, value), (stored_label, stored_value) in zip(sent, stored):
                                                       "" if stored_value == value else ", DIFFERENT"))
 assert got == [short.hex(), "9b00ff", "58aafbd5803608ead2d2c1b2a85c8a5a"], got
 assert stored == sent, [(l, len(v)) for l, v in stored]
+cur.execute("create temporary table t3 (k integer, b bytea)")
+arrays = [(0, b""), (1, b"abc"), (2, bytes(range(256)) * 31 + bytes(64)), (3, None)]
+print("fast_executemany of bytea, %s bytes:" % [None if v is None else len(v) for _, v in arrays], flush=True)
+cur.fast_executemany = True
+cur.executemany("insert into t3 values (?, ?)", arrays)
+stored = [(k, None if b is None else bytes(b)) for k, b in cur.execute("select k, b from t3 order by k").fetchall()]
+print("stored exactly:", stored == arrays)
+assert stored == arrays, [(k, b and len(b)) for k, b in stored]
+try:
+    cur.executemany("insert into t3 values (?, ?)", [(4, bytes(9000))])
+    refused = None
+except pyodbc.Error as error:
+    refused = error.args[0]
+cur.fast_executemany = False
+print("9,000 bytes:", refused, flush=True)
+assert refused and "9000" in refused, refused
+assert cur.execute("select count(*) from t3").fetchone()[0] == 4
 print("ok")
 """
 

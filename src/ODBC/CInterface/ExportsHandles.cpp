@@ -185,6 +185,17 @@ void MarkDriverDestroyedAtExit()
     CIS::MarkDriverDestroyed();
 }
 
+/// Registers the exit hook once per load of the library; true once it is registered. The driver is made again after
+/// each last environment (unixODBC frees it at every disconnect), and a hook registered at each start grew the C
+/// library's list of exit handlers by an entry per connection. Called under the environment lock.
+bool RegisterExitHookOnce()
+{
+    static bool s_registered = false;
+    if (!s_registered)
+        s_registered = 0 == std::atexit(&MarkDriverDestroyedAtExit);
+    return s_registered;
+}
+
 SQLRETURN AllocateHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQLHANDLE* out_outputHandle,
                          unsigned in_stateAtEntry, DestroyDriverIfNeeded& io_destroy)
 {
@@ -229,7 +240,7 @@ SQLRETURN AllocateHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQ
             return result;
         if (!SetFakeCleanupDuringStaticDestruction(log))
         {
-            if (0 == std::atexit(&MarkDriverDestroyedAtExit))
+            if (RegisterExitHookOnce())
             {
                 CIS::s_driverState.store(CIS::DRIVER_READY);
                 return result;

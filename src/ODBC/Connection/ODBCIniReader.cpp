@@ -1,4 +1,5 @@
-// ODBCIniReader: loading the installer library and reading key lists and values with growing buffers.
+// ODBCIniReader: loading the installer library, reading key lists and values with growing buffers, and keeping each
+// section's key list while the files it came from stay as they were.
 #include "ODBC/Connection/ODBCIniReader.h"
 
 #include "ODBC/Internal/ODBCLog.h"
@@ -14,9 +15,15 @@
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +45,80 @@ constexpr int INITIAL_BUFFER_SIZE = 4096;
 constexpr int KEY_LIST_MARGIN = 1000;
 /// iODBC's installer libraries, tried when no driver manager was detected.
 const char* const UNDETECTED_MANAGER_LIBRARIES[] = {"libiodbcinst.so.2", "libiodbcinst.so"};
+/// The most sections whose key lists are kept; beyond it the oldest list goes.
+constexpr std::size_t MAX_KEY_LISTS = 32;
+
+/// One section's key list as a library gave it (every key ended by a NUL), with the state of the files it could have
+/// come from at the time it was asked for.
+struct KeyList
+{
+    GetPrivateProfileStringFn library; // the library's function that gave it
+    int source;                        // the ODBCIniReader::Source
+    std::string section;               // as passed to the library
+    std::string files;                 // FileStates() before the list was read
+    std::vector<char> bytes;           // the keys, each ended by a NUL
+};
+
+/// The key lists read in the process, oldest first, at most MAX_KEY_LISTS. They outlive a library that stays loaded
+/// with its own cache, and go with the cache of one that frees it.
+class KeyListCache
+{
+public:
+    /// The list of the section kept from an earlier read while the files are as they were then; false when there is
+    /// none (a list kept under other file states is dropped).
+    bool Find(const KeyList& in_wanted, std::vector<char>& out_bytes)
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        const auto it = std::find_if(m_lists.begin(), m_lists.end(),
+                                     [&](const KeyList& in_list) { return SameSection(in_list, in_wanted); });
+        if (m_lists.end() == it)
+            return false;
+        if (it->files != in_wanted.files)
+        {
+            m_lists.erase(it);
+            return false;
+        }
+        out_bytes = it->bytes;
+        return true;
+    }
+
+    /// Keeps the list in place of one of the same section (the oldest list goes when there are too many).
+    void Keep(KeyList in_list)
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_lists.erase(std::remove_if(m_lists.begin(), m_lists.end(),
+                                     [&](const KeyList& in_kept) { return SameSection(in_kept, in_list); }),
+                      m_lists.end());
+        if (m_lists.size() >= MAX_KEY_LISTS)
+            m_lists.erase(m_lists.begin());
+        m_lists.push_back(std::move(in_list));
+    }
+
+    /// Forgets the lists the library's function gave.
+    void Forget(GetPrivateProfileStringFn in_library)
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_lists.erase(std::remove_if(m_lists.begin(), m_lists.end(),
+                                     [&](const KeyList& in_kept) { return in_kept.library == in_library; }),
+                      m_lists.end());
+    }
+
+private:
+    static bool SameSection(const KeyList& in_left, const KeyList& in_right)
+    {
+        return in_left.library == in_right.library && in_left.source == in_right.source &&
+               in_left.section == in_right.section;
+    }
+
+    std::mutex m_lock;
+    std::vector<KeyList> m_lists;
+};
+
+KeyListCache& TheKeyLists()
+{
+    static KeyListCache s_lists;
+    return s_lists;
+}
 
 /// The loaded installer library and its two functions.
 struct ODBCInstLib
@@ -46,11 +127,13 @@ struct ODBCInstLib
     GetPrivateProfileStringFn getPrivateProfileString = nullptr;
     ClearIniCacheFn clearIniCache = nullptr; // null when the library has none
 
-    /// Clears the library's cache, then unloads it.
+    /// Clears the library's cache and forgets the key lists read through it, then unloads it.
     ~ODBCInstLib()
     {
-        if (clearIniCache)
-            clearIniCache();
+        if (!clearIniCache)
+            return;
+        clearIniCache();
+        TheKeyLists().Forget(getPrivateProfileString);
     }
 };
 
@@ -108,6 +191,7 @@ protected:
 
 ODBCInstLibSingleton& TheLibrary()
 {
+    (void)TheKeyLists(); // made first, so that it outlives the library's instance at exit
     static ODBCInstLibSingleton s_library;
     return s_library;
 }
@@ -158,6 +242,113 @@ int Bounded(int in_result, GuardedBuffer& in_buffer)
 {
     return std::min(in_result, in_buffer.Size());
 }
+
+/// The home folder of the process's account (the driver managers' user files may follow it rather than HOME); empty
+/// when it has none. Read once per process.
+const std::string& AccountHome()
+{
+    static const std::string home = []
+    {
+        std::vector<char> buffer(16384);
+        struct passwd entry;
+        struct passwd* found = nullptr;
+        if (0 == getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) && found && found->pw_dir)
+            return std::string(found->pw_dir);
+        return std::string();
+    }();
+    return home;
+}
+
+/// Appends the path, and the identity, size and times of the file there (or that there is none), to out_states.
+void AppendFileState(const std::string& in_path, std::string& out_states)
+{
+    out_states += in_path;
+    out_states += '\0';
+    struct stat status;
+    if (in_path.empty() || 0 != stat(in_path.c_str(), &status))
+    {
+        out_states += '-';
+        return;
+    }
+    const long long fields[] = {static_cast<long long>(status.st_dev),
+                                static_cast<long long>(status.st_ino),
+                                static_cast<long long>(status.st_size),
+                                status.st_mtim.tv_sec,
+                                status.st_mtim.tv_nsec,
+                                status.st_ctim.tv_sec,
+                                status.st_ctim.tv_nsec};
+    out_states.append(reinterpret_cast<const char*>(fields), sizeof(fields));
+}
+
+/// The environment variable's value, or "".
+std::string Environment(const char* in_name)
+{
+    const char* value = std::getenv(in_name);
+    return value ? std::string(value) : std::string();
+}
+
+/// Where the two driver-manager families look for a source's files.
+struct SourceFiles
+{
+    const char* fileVariable;       // names the user's file (unixODBC, iODBC) or the driver file (iODBC)
+    const char* systemFileVariable; // names the system's file (iODBC)
+    const char* userName;           // the user's file in the home folder
+    const char* systemNameVariable; // names the system file within the system folder (unixODBC), or null
+    const char* systemName;         // the system file's name otherwise
+};
+constexpr SourceFiles SOURCE_FILES[] = {
+    {"ODBCINI", "SYSODBCINI", "/.odbc.ini", nullptr, "odbc.ini"},                       // DATA_SOURCES
+    {"ODBCINSTINI", "SYSODBCINSTINI", "/.odbcinst.ini", "ODBCINSTINI", "odbcinst.ini"}, // DRIVERS
+};
+static_assert(ODBCIniReader::DATA_SOURCES == 0 && ODBCIniReader::DRIVERS == 1, "SOURCE_FILES is indexed by Source");
+
+/// The state of every file a driver manager's installer library may read the source from: the files its
+/// environment variables name and the usual places of the user's and the system's files, of either family. Another
+/// state means that a section's key list may have changed.
+std::string FileStates(ODBCIniReader::Source in_source)
+{
+    const SourceFiles& files = SOURCE_FILES[in_source];
+    std::string systemName = files.systemNameVariable ? Environment(files.systemNameVariable) : std::string();
+    if (systemName.empty())
+        systemName = files.systemName;
+    const std::string home = Environment("HOME");
+    const std::string systemFolder = Environment("ODBCSYSINI");
+    std::string states;
+    AppendFileState(Environment(files.fileVariable), states);
+    AppendFileState(Environment(files.systemFileVariable), states);
+    AppendFileState(home.empty() ? home : home + files.userName, states);
+    AppendFileState(AccountHome().empty() ? AccountHome() : AccountHome() + files.userName, states);
+    AppendFileState(systemFolder.empty() ? systemFolder : systemFolder + "/" + systemName, states);
+    AppendFileState("/etc/" + systemName, states);
+    return states;
+}
+
+/// The section's key list, each key ended by a NUL: the one kept while the files are unchanged, else read from the
+/// library and kept. Asking the library for a key list costs memory it never gives back (unixODBC caches each answer
+/// to a null entry name anew), so a process that connects again and again asks only when a file changed. Throws
+/// "SQLGetPrivateProfileStringGetKeysFailed" when the call fails.
+std::vector<char> KeysOf(const ODBCInstLib& in_library, ODBCIniReader::Source in_source,
+                         const ovrin_wstring& in_section, const std::string& in_sectionBytes, const char* in_fileName,
+                         ILogger* in_log)
+{
+    KeyList list{in_library.getPrivateProfileString, in_source, in_sectionBytes, FileStates(in_source), {}};
+    std::vector<char> bytes;
+    if (TheKeyLists().Find(list, bytes))
+        return bytes;
+    GuardedBuffer keys;
+    const int keysResult = CallGrowing(in_library, in_sectionBytes.c_str(), nullptr, keys, in_fileName, in_log);
+    if (keysResult < 0)
+    {
+        throw ODBCInternalException(
+            MakeDiagnostic(Msg::ODBC::SQLGetPrivateProfileStringGetKeysFailed, in_section, std::string(in_fileName)));
+    }
+    const int keysEnd = std::min(Bounded(keysResult, keys) + 1, keys.Size());
+    bytes.assign(keys.Data(), keys.Data() + keysEnd);
+    bytes.push_back(0);
+    list.bytes = bytes;
+    TheKeyLists().Keep(std::move(list));
+    return bytes;
+}
 } // namespace
 
 void ODBCIniReader::GetKeyValuePairs(Source in_source, const ovrin_wstring& in_section, VariantMap& out_settings,
@@ -179,18 +370,12 @@ void ODBCIniReader::GetKeyValuePairs(Source in_source, const ovrin_wstring& in_s
     const EncodingType encoding = ovrin_wstring::s_appCharEncoding;
     const std::string section = in_section.GetAsAnsiString(encoding);
 
-    GuardedBuffer keys;
-    const int keysResult = CallGrowing(*library, section.c_str(), nullptr, keys, fileName, in_log);
-    if (keysResult < 0)
-    {
-        throw ODBCInternalException(
-            MakeDiagnostic(Msg::ODBC::SQLGetPrivateProfileStringGetKeysFailed, in_section, std::string(fileName)));
-    }
+    const std::vector<char> keys = KeysOf(*library, in_source, in_section, section, fileName, in_log);
     GuardedBuffer value;
-    const int keysEnd = std::min(Bounded(keysResult, keys) + 1, keys.Size());
-    for (int position = 0; position < keysEnd && keys.Data()[position];)
+    const int keysEnd = static_cast<int>(keys.size());
+    for (int position = 0; position < keysEnd && keys[static_cast<std::size_t>(position)];)
     {
-        const char* start = keys.Data() + position;
+        const char* start = keys.data() + position;
         const int length = static_cast<int>(strnlen(start, static_cast<std::size_t>(keysEnd - position)));
         position += length + 1;
         ovrin_wstring key(start, length, encoding);

@@ -233,9 +233,16 @@ PGTransactionStatusType VUDClient::GetTransactionStatus() const
 Support::PlainStringRule VUDClient::GetPlainStringRule() const
 {
     CriticalSectionLock exchange(m_exchangeLock);
+    // The count starts above 0 once the server reported anything: a first reading always looks the setting up.
+    const unsigned int changes = PQparameterStatusChanges(m_conn);
+    if (changes == m_plainRuleReadAt && changes != 0)
+        return m_plainRule;
     const char* conforming = PQparameterStatus(m_conn, "standard_conforming_strings");
-    return conforming != nullptr && std::strcmp(conforming, "on") == 0 ? Support::PlainStringRule::STANDARD
-                                                                       : Support::PlainStringRule::BACKSLASH_ESCAPES;
+    m_plainRule = conforming != nullptr && std::strcmp(conforming, "on") == 0
+                      ? Support::PlainStringRule::STANDARD
+                      : Support::PlainStringRule::BACKSLASH_ESCAPES;
+    m_plainRuleReadAt = changes;
+    return m_plainRule;
 }
 
 std::pair<ConnStatusType, int> VUDClient::GetConnectionHealth() const
@@ -411,13 +418,20 @@ void VUDClient::PostNotices(const std::vector<std::string>& in_texts)
 
 void VUDClient::KeepClientEncoding()
 {
+    // Only a report since the last check can have changed it.
+    const unsigned int changes = PQparameterStatusChanges(m_conn);
+    if (changes == m_encodingCheckedAt && changes != 0)
+        return;
     const char* reported = PQparameterStatus(m_conn, "client_encoding");
     if (reported == nullptr || std::strcmp(reported, VUD_CLIENT_ENCODING) == 0)
+    {
+        m_encodingCheckedAt = changes;
         return;
+    }
     const std::string changed = reported;
     {
         CriticalSectionLock lock(m_lock);
-        m_encodingChangedBy = m_executionNumber;
+        m_encodingChangedBy = m_executionNumber.load();
         m_changedEncoding = changed;
     }
     const bool restored = PQsetClientEncoding(m_conn, VUD_CLIENT_ENCODING) == 0;
@@ -428,6 +442,8 @@ void VUDClient::KeepClientEncoding()
 
 void VUDClient::ReportClientEncodingChange(std::int32_t in_executionNumber)
 {
+    if (in_executionNumber < 0 || m_encodingChangedBy.load() != in_executionNumber)
+        return;
     std::string changed;
     {
         CriticalSectionLock lock(m_lock);

@@ -786,12 +786,22 @@ private:
     bool m_metCopy = false;               // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
     std::atomic<std::uint32_t> m_lostPreparedStatements{0};    // the resets NotePreparedStatementsLost counted
-    std::int32_t m_encodingChangedBy = -1; // the execution whose statements changed the client encoding; m_lock
-    std::string m_changedEncoding;         // the encoding they changed it to
+    // The execution whose statements changed the client encoding (written under m_lock; read without it first, as
+    // almost every execution changes none).
+    std::atomic<std::int32_t> m_encodingChangedBy{-1};
+    std::string m_changedEncoding; // the encoding they changed it to; under m_lock
+    // The library's count of parameter changes (PQparameterStatusChanges) at the last check of the client encoding,
+    // and at the last reading of the plain-string rule with that rule: a parameter is looked up only after a report.
+    // Under the exchange.
+    unsigned int m_encodingCheckedAt = 0;
+    mutable unsigned int m_plainRuleReadAt = 0;
+    mutable Support::PlainStringRule m_plainRule = Support::PlainStringRule::BACKSLASH_ESCAPES;
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
     std::map<PushedParamKey, PushedParamData> m_pushedParams; // under m_lock
-    std::int32_t m_executionNumber = -1; // the number that holds the lock; changed under m_lock and m_cancelLock
+    // The number that holds the lock; changed under m_lock and m_cancelLock, read without them only by the holder's
+    // own check of its admission (CheckForValidExecutionNumber).
+    std::atomic<std::int32_t> m_executionNumber{-1};
     std::atomic<std::int32_t> m_executionCounter{0};
     Support::CriticalSection m_lock;
     /// The connection's exchange with the server (see the class comment): the library connection, the current and

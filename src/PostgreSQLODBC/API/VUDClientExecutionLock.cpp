@@ -30,6 +30,10 @@ std::atomic<void (*)()> VUDClient::s_cancelWaitHookForTesting{nullptr};
 
 void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
 {
+    // An execution checks its admission at every step: the number it reads as its own (or -1 as -1) is the answer the
+    // lock would give, which only an end of the execution changes afterwards, with the lock or without it.
+    if (m_executionNumber.load(std::memory_order_acquire) == in_executionNumber)
+        return;
     const std::thread::id self = std::this_thread::get_id();
     bool logged = false;
     for (;;)

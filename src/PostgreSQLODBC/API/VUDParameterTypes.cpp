@@ -97,7 +97,9 @@ VUDParamDescription Describe(OidKind in_kind, const VUDSettings& in_settings)
     case OidKind::KIND_BOOL:
         return in_settings.m_boolsAsChar ? Described(SQL_VARCHAR, 5) : Described(SQL_BIT);
     case OidKind::KIND_BYTEA:
-        return in_settings.m_byteaAsLongVarBinary ? Described(SQL_LONGVARBINARY, 0)
+        // The long form has the size of the driver's other long type, as text has: a client that sizes its buffers
+        // by the description (parameter arrays) can allocate it, where a size of 0 left it nothing to write into.
+        return in_settings.m_byteaAsLongVarBinary ? Described(SQL_LONGVARBINARY, in_settings.m_maxLongVarchar)
                                                   : Described(SQL_VARBINARY, in_settings.m_maxBytea);
     case OidKind::KIND_BIGINT:
         return Described(SQL_BIGINT);

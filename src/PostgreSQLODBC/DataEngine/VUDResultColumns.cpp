@@ -47,29 +47,34 @@ ovrin_wstring Utf8(const char* in_text)
     return ovrin_wstring(in_text, static_cast<int>(std::strlen(in_text)), Support::ENC_UTF_8);
 }
 
-template <typename Number> void AppendNumber(std::string& io_key, Number in_value)
+/// The numbers' bytes, in one append.
+template <typename Number, std::size_t COUNT> void AppendNumbers(std::string& io_key, const Number (&in_values)[COUNT])
 {
-    io_key.append(reinterpret_cast<const char*>(&in_value), sizeof(in_value));
+    io_key.append(reinterpret_cast<const char*>(in_values), sizeof(in_values));
 }
 
 /// The text with its terminator, so that two fields never run together.
 void AppendText(std::string& io_key, const char* in_text)
 {
     if (in_text != nullptr)
-        io_key.append(in_text);
-    io_key.push_back('\0');
+        io_key.append(in_text, std::strlen(in_text) + 1);
+    else
+        io_key.push_back('\0');
 }
 } // namespace
 
 VUDResultColumns::ValueDigits VUDResultColumns::DigitsOf(const pg_result* in_result, bool in_rowsArrived)
 {
     const int count = PQnfields(in_result);
-    ValueDigits digits(count > 0 ? static_cast<std::size_t>(count) : 0);
+    ValueDigits digits;
     for (int i = 0; i < count; ++i)
     {
-        if (VUDColumnTypes::IsSizedByValues(PQftype(in_result, i), PQfmod(in_result, i)))
-            digits[i] =
-                in_rowsArrived ? VUDColumnTypes::WidestNumeric(in_result, i) : VUDColumnTypes::UNSEEN_NUMERIC_DIGITS;
+        if (!VUDColumnTypes::IsSizedByValues(PQftype(in_result, i), PQfmod(in_result, i)))
+            continue;
+        if (digits.empty())
+            digits.resize(static_cast<std::size_t>(count));
+        digits[i] =
+            in_rowsArrived ? VUDColumnTypes::WidestNumeric(in_result, i) : VUDColumnTypes::UNSEEN_NUMERIC_DIGITS;
     }
     return digits;
 }
@@ -91,7 +96,7 @@ VUDResultColumns::VUDResultColumns(VUDClient& in_client, const pg_result* in_res
         AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
         const Oid oid = PQftype(in_result, i);
         VUDColumnTypes::Description type =
-            VUDColumnTypes::Describe(factory, oid, PQfmod(in_result, i), settings, in_odbc3, in_digits[i]);
+            VUDColumnTypes::Describe(factory, oid, PQfmod(in_result, i), settings, in_odbc3, DigitsAt(in_digits, i));
         m_hasBinaryColumn = m_hasBinaryColumn || type.isBinary;
         column->m_name = Utf8(PQfname(in_result, i));
         column->m_label = column->m_name;
@@ -135,22 +140,30 @@ void VUDResultColumns::DescribeKey(VUDClient& in_client, const pg_result* in_res
     out_key.clear();
     const bool extended = in_client.GetExtendedProtocolVersion() >= 1;
     const int count = PQnfields(in_result);
-    AppendNumber(out_key, static_cast<std::int32_t>(count));
-    AppendNumber(out_key, static_cast<std::uint8_t>((in_odbc3 ? 1 : 0) | (extended ? 2 : 0)));
+    // The digits are in the key only where a column is sized by its values. The numbers of a column go in as one
+    // block: the key is made at every execution of a prepared statement.
+    const bool sized = !in_digits.empty();
+    const std::int32_t head[] = {count, (in_odbc3 ? 1 : 0) | (extended ? 2 : 0) | (sized ? 4 : 0)};
+    AppendNumbers(out_key, head);
     for (int i = 0; i < count; ++i)
     {
         AppendText(out_key, PQfname(in_result, i));
-        AppendNumber(out_key, PQftable(in_result, i));
-        AppendNumber(out_key, static_cast<std::int32_t>(PQftablecol(in_result, i)));
-        AppendNumber(out_key, PQftype(in_result, i));
-        AppendNumber(out_key, static_cast<std::int32_t>(PQfmod(in_result, i)));
-        AppendNumber(out_key, static_cast<std::int32_t>(PQfformat(in_result, i)));
-        AppendNumber(out_key, in_digits[i].integral);
-        AppendNumber(out_key, in_digits[i].fraction);
+        const std::int32_t fields[] = {
+            static_cast<std::int32_t>(PQftable(in_result, i)), static_cast<std::int32_t>(PQftablecol(in_result, i)),
+            static_cast<std::int32_t>(PQftype(in_result, i)), static_cast<std::int32_t>(PQfmod(in_result, i)),
+            static_cast<std::int32_t>(PQfformat(in_result, i))};
+        AppendNumbers(out_key, fields);
+        if (sized)
+        {
+            const VUDColumnTypes::NumericDigits& digits = in_digits[static_cast<std::size_t>(i)];
+            const std::uint32_t widths[] = {digits.integral, digits.fraction};
+            AppendNumbers(out_key, widths);
+        }
         if (!extended)
             continue;
-        AppendNumber(out_key, static_cast<std::int32_t>(PQfnullable(in_result, i)));
-        AppendNumber(out_key, static_cast<std::int32_t>(PQfincrementable(in_result, i)));
+        const std::int32_t flags[] = {static_cast<std::int32_t>(PQfnullable(in_result, i)),
+                                      static_cast<std::int32_t>(PQfincrementable(in_result, i))};
+        AppendNumbers(out_key, flags);
         AppendText(out_key, PQfschemaname(in_result, i));
         AppendText(out_key, PQftablename(in_result, i));
         AppendText(out_key, PQfcolumnname(in_result, i));

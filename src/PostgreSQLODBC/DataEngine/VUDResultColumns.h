@@ -38,10 +38,15 @@ public:
 
     /// The digits each column's description holds (VUDColumnTypes::Describe), by column: for a numeric without a
     /// declared precision the widest of the result's values when in_rowsArrived (every row is in the protocol
-    /// result), else those of any value; none for the other columns. Read once per result: a whole result's rows are
-    /// scanned.
+    /// result), else those of any value; none for the other columns, and an empty list (nothing allocated) when no
+    /// column is such a numeric. Read once per result: a whole result's rows are scanned.
     typedef std::vector<VUDColumnTypes::NumericDigits> ValueDigits;
     static ValueDigits DigitsOf(const pg_result* in_result, bool in_rowsArrived);
+    /// The digits of column in_column in a list of DigitsOf.
+    static VUDColumnTypes::NumericDigits DigitsAt(const ValueDigits& in_digits, int in_column)
+    {
+        return in_digits.empty() ? VUDColumnTypes::NumericDigits() : in_digits[static_cast<std::size_t>(in_column)];
+    }
 
     /// The descriptions of the result's columns (none without a row description), the server's types mapped with
     /// the client's settings in ODBC 3 or ODBC 2 terms, sized by in_digits (DigitsOf). Failures of the mapping

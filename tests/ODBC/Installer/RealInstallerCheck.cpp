@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -31,6 +33,10 @@ extern "C" const char* __lsan_default_suppressions()
 namespace RealInstallerCheckSupport
 {
 constexpr int LONG_SECTION_KEYS = 400; // a key list of about 7500 bytes
+constexpr int REPEATED_READS = 1000;   // reads of one section with the files unchanged
+/// The most the heap may grow over those reads: a list asked for at each read kept about 200 bytes each in unixODBC's
+/// library (200 kB); this leaves room for the allocator's own caches.
+constexpr std::size_t REPEATED_READS_GROWTH = 16384;
 
 std::string LongKey(int in_index)
 {
@@ -181,6 +187,25 @@ TEST_F(RealInstallerCheck, UnloadAndReloadReadAgain)
     EXPECT_EQ("5", ValueOf(Read("mem"), "Port"));
     ODBCIniReader::UnloadODBCInstLib();
     EXPECT_EQ("5", ValueOf(Read("mem"), "Port")) << "the library is loaded again";
+}
+
+// Regression: each read asked the library for the section's key list, which unixODBC's library keeps for good: a
+// process connecting again and again grew by each connection. A file written since is read again.
+TEST_F(RealInstallerCheck, RepeatedReadsKeepNothingAndAWrittenFileIsReadAgain)
+{
+    Start(true);
+    EXPECT_EQ("5", ValueOf(Read("mem"), "Port")) << "the first read, which the library may keep";
+    const std::size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < REPEATED_READS; ++i)
+        ASSERT_EQ(3u, Read("mem").size());
+    const std::size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after - std::min(before, after), REPEATED_READS_GROWTH)
+        << REPEATED_READS << " reads of an unchanged section grew the heap by " << (after - before) << " bytes";
+
+    Write("user.ini", "[mem]\nDatabase=main\nPort=5\nBraced={a;b}\nAdded=yes\n");
+    const VariantMap written = Read("mem");
+    EXPECT_EQ(4u, written.size());
+    EXPECT_EQ("yes", ValueOf(written, "Added")) << "a key the file has gained";
 }
 
 // Nothing names a library and no driver manager was detected (as under iodbctest, which has iODBC linked in with

@@ -157,7 +157,7 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
             listing << oid << " " << both << "\n";
     }
     EXPECT_EQ("16 -7 12/5\n"
-              "17 -4/0 -3/400\n"
+              "17 -4/9000 -3/400\n" // the long form sized as the long text (was 0, which left no buffer)
               "20 -5 -5\n"
               "21 5 5\n"
               "23 4 4\n"

@@ -9,6 +9,8 @@
 #include <string.h>
 #include <time.h>
 
+#include <valgrind/memcheck.h>
+
 static void sleep_ms(int ms)
 {
     struct timespec pause = {ms / 1000, (long)(ms % 1000) * 1000000L};
@@ -179,6 +181,26 @@ static void cmd_sleep(struct Session* s, int count, char** tokens, const char* r
     (void)s;
     sleep_ms(atoi(tokens[1]));
     result->rc = SQL_SUCCESS;
+}
+
+/* Under valgrind's memcheck, a leak check now, in memcheck's output: what the process holds while it runs, before the
+   exit frees it; "added": only the loss records that grew since the check before, with their growth. Elsewhere
+   nothing. */
+static void cmd_leakcheck(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                          struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    (void)s;
+    if (count > 1 && strcmp(tokens[1], "added") == 0)
+    {
+        VALGRIND_DO_ADDED_LEAK_CHECK;
+    }
+    else
+    {
+        VALGRIND_DO_LEAK_CHECK;
+    }
+    result->rc = SQL_SUCCESS;
+    result->handle = NULL;
 }
 
 /* The floating-point exception flags by the names fp takes and prints. */
@@ -825,6 +847,7 @@ static const struct Command COMMANDS[] = {
     {"cancel", cmd_cancel, 1},
     {"join", cmd_join, 1},
     {"sleep", cmd_sleep, 2},
+    {"leakcheck", cmd_leakcheck, 1},
     {"fp", cmd_fp, 3},
     {"paramset", cmd_paramset, 2},
     {"param", cmd_param, 7},

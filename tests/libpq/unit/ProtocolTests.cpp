@@ -288,6 +288,29 @@ TEST(Parser, ServerVersionNumbers)
     }
 }
 
+// The count a caller keeps to read a parameter again only after a change: every report the parser keeps (a value the
+// same as before too) and the forgetting of all of them move it; a query without reports leaves it.
+TEST(Parser, ParameterReportsAreCounted)
+{
+    SocketPairConn t;
+    EXPECT_EQ(PQparameterStatusChanges(nullptr), 0u);
+    const unsigned int start = PQparameterStatusChanges(t.conn);
+    auto set = runQuery(t, "SET x",
+                        parameterStatus("standard_conforming_strings", "off") +
+                            parameterStatus("client_encoding", "UTF8") + commandComplete("SET") + readyForQuery());
+    clearAll(set);
+    EXPECT_EQ(PQparameterStatusChanges(t.conn), start + 2);
+    EXPECT_STREQ(PQparameterStatus(t.conn, "standard_conforming_strings"), "off");
+    auto select = runQuery(t, "SELECT", commandComplete("SELECT 0") + readyForQuery());
+    clearAll(select);
+    EXPECT_EQ(PQparameterStatusChanges(t.conn), start + 2) << "no report, no change";
+    pqSaveParameterStatus(t.conn, "client_encoding", "UTF8");
+    EXPECT_EQ(PQparameterStatusChanges(t.conn), start + 3) << "the same value again";
+    pqFreeParameterStatus(t.conn);
+    EXPECT_EQ(PQparameterStatusChanges(t.conn), start + 4);
+    EXPECT_EQ(PQparameterStatus(t.conn, "client_encoding"), nullptr);
+}
+
 TEST(Parser, LossOfSynchronisationClosesTheConnection)
 {
     struct Case
