@@ -94,8 +94,7 @@ float NumericTypesConversion::NearestSingle(const TDWExactNumericType& in_value,
 {
     const std::string text = in_value.ToString(true);
     bool failed = false;
-    const float result =
-        NumberConverter::Float_only_Impl<float>::ConvertStringToFloatingPoint(text.data(), text.size(), false, &failed);
+    const float result = NumberConverter::ConvertStringToNearestSingle(text.data(), text.size(), &failed);
     out_overflow = failed || std::isinf(result);
     return out_overflow ? 0.0f : result;
 }
