@@ -165,9 +165,9 @@ TEST_F(ParamValueConverterTest, LengthIndicatorAndCapacityRules)
         // BINARY into a shorter VARBINARY: sent whole, the column size is no limit of the value.
         {"BINARY into VARBINARY(2)", SQL_VARBINARY, 2, SQL_C_BINARY, true, "\x01\x02\x03"s, 3, NONE,
          "len=3 value=010203"},
-        // The text of a fixed C type keeps the bound of the column size.
+        // The text of a fixed C type keeps the bound of the column size: a number whole or 22001.
         {"SLONG into VARCHAR(2)", SQL_VARCHAR, 2, SQL_C_SLONG, true, "\x39\x30\x00\x00"s, NONE, NONE,
-         "22003 NumericValOutOfRange 7 1"},
+         "22001 StrRightTruncErr 7 1"},
         // No indicator and no data pointer: HY009.
         {"no data, no indicator", SQL_VARCHAR, 10, SQL_C_CHAR, false, "", 5, NONE,
          "HY009 InvalidNullPointerInputParamConv 7 1"},
@@ -183,7 +183,7 @@ TEST_F(ParamValueConverterTest, LengthIndicatorAndCapacityRules)
          "len=0 value="},
         {"empty bytes into VARBINARY(0)", SQL_VARBINARY, SIZE_ZERO, SQL_C_BINARY, true, "", 0, NONE, "len=0 value="},
         {"SLONG into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_SLONG, true, "\x05\x00\x00\x00"s, NONE, NONE,
-         "22003 NumericValOutOfRange 7 1"},
+         "22001 StrRightTruncErr 7 1"},
         {"DATE into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_TYPE_DATE, true, "\xe8\x07\x01\x00\x05\x00"s, NONE, NONE,
          "22003 NumericValOutOfRange 7 1"},
         // A NULL into a holder of size 0, which has no buffer: SQL NULL without a conversion, with or without a

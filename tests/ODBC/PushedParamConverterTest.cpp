@@ -348,12 +348,12 @@ TEST_F(PushedParamConverterTest, PieceRules)
          SQL_C_CHAR,
          {{"4x", 2}},
          " 22018 InvalidCharValForCast 3 1"},
-        {"SLONG into VARCHAR(3): the number does not fit, the converter's 22003",
+        {"SLONG into VARCHAR(3): the number does not fit, the converter's 22001",
          SQL_VARCHAR,
          3,
          SQL_C_SLONG,
          {{"\x39\x30\x00\x00"s, 4}},
-         " 22003 NumericValOutOfRange 3 1"},
+         " 22001 StrRightTruncErr 3 1"},
         {"SLONG into VARCHAR(5)", SQL_VARCHAR, 5, SQL_C_SLONG, {{"\x39\x30\x00\x00"s, 4}}, "[12345]"},
     };
     for (const auto& c : cases)

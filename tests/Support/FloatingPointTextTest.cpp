@@ -404,6 +404,43 @@ TEST(FloatingPointTextTest, ParserEdgeTable)
         "in_source"));
 }
 
+// The nearest float of a text, by its bits: a double halfway between two floats stands for texts on either side of the
+// midpoint, whose nearest floats differ (narrowing the double gave the even one for both).
+TEST(FloatingPointTextTest, NearestSingleOfTextsNearMidpoints)
+{
+    const struct
+    {
+        const char* text;
+        std::uint32_t bits; // 0 with failed for a refused text
+        bool failed;
+    } cases[] = {
+        {"1.5", 0x3fc00000, false},
+        {"1.000000059604644775390625", 0x3f800000, false},           // 1 + 2^-24 itself: ties to even
+        {"1.00000005960464477539062500000001", 0x3f800001, false},   // just above it (the double is the midpoint)
+        {"1.00000005960464477539062499999999", 0x3f800000, false},   // just below it
+        {" +1.00000005960464477539062500000001", 0x3f800001, false}, // blanks and "+" skipped again
+        {"2.1019476964872256063855943749348741969203928e-45", 0x00000001, false}, // below 3 x 2^-150 (subnormals)
+        {"7.0064923216240854e-46", 0x00000001, false},                    // above 2^-150, the smallest float's half
+        {"1e-40", 0x000116c2, false},                                     // a subnormal, not 0
+        {"-1e-45", 0x80000001, false},                                    // the smallest one, negative
+        {"-1e-50", 0x80000000, false},                                    // a zero of the text's sign
+        {"3.4028235e38", 0x7f7fffff, false},                              // above FLT_MAX, nearest to it
+        {"340282356779733661637539395458142568447.9", 0x7f7fffff, false}, // just below the way to infinity
+        {"340282356779733661637539395458142568448", 0x7f800000, false},   // on it: ties to even, infinity
+        {"-1e39", 0xff800000, false},
+        {"x", 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        bool failed = !c.failed;
+        const float value = NumberConverter::ConvertStringToNearestSingle(c.text, std::strlen(c.text), &failed);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        EXPECT_EQ(c.bits, bits) << "\"" << c.text << "\"";
+        EXPECT_EQ(c.failed, failed) << "\"" << c.text << "\"";
+    }
+}
+
 TEST(FloatingPointTextTest, StrtodReportsThroughErrno)
 {
     const struct

@@ -137,14 +137,20 @@ TEST_F(CharacterToNumberTest, ResultsByText)
         {"1e400", SQL_C_DOUBLE, "22003 large", ""},
         {"-1e400", SQL_C_DOUBLE, "22003 small", ""},
         {"1e-400", SQL_C_DOUBLE, "", "0"},
-        {"-1e-320", SQL_C_DOUBLE, "", "-0"},                                 // a subnormal is 0.0 of the text's sign
+        {"-1e-320", SQL_C_DOUBLE, "", "-9.9998886718268301e-321"},           // the nearest double, a subnormal
+        {"4.9e-324", SQL_C_DOUBLE, "", "4.9406564584124654e-324"},                     // the smallest, as float8 gives it
+        {"-1e-330", SQL_C_DOUBLE, "", "-0"},                                 // below it: a zero of the text's sign
         {"-0", SQL_C_DOUBLE, "", "-0"},                                                 // as float columns keep it
         {"-0", SQL_C_FLOAT, "", "-0"},
         {" -0.0 ", SQL_C_FLOAT, "", "-0"},
         {"1e39", SQL_C_FLOAT, "22003 large", ""},
         {"-1e39", SQL_C_FLOAT, "22003 small", ""},
-        {"1e-39", SQL_C_FLOAT, "", "0"},
+        {"1e-39", SQL_C_FLOAT, "", "1.00000022e-39"},                                 // the nearest float, a subnormal
+        {"1e-45", SQL_C_FLOAT, "", "1.40129846e-45"},                                   // the smallest
+        {"-1e-46", SQL_C_FLOAT, "", "-0"},
         {"3.4028234663852886e38", SQL_C_FLOAT, "", "3.40282347e+38"},                   // the largest float is stored
+        {"3.4028235e38", SQL_C_FLOAT, "", "3.40282347e+38"},                          // and a text that is nearest it
+        {"1.00000005960464477539062500000001", SQL_C_FLOAT, "", "1.00000012"}, // above a midpoint: not the double's
         {"0.1", SQL_C_FLOAT, "", "0.100000001"},                                        // rounded to single precision
         {manyDigits.c_str(), SQL_C_DOUBLE, "", "1.1111111111111111e+134"},              // any length of digits
         {"1,5", SQL_C_DOUBLE, "22018", ""},

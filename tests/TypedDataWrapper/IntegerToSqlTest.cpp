@@ -164,8 +164,9 @@ protected:
         return source;
     }
 
-    /// Converts into a holder whose value bytes were set to in_before first.
-    SqlOutcome FromInto(short in_cType, __int128 in_value, const SqlTarget& in_target, const std::string& in_before)
+    /// Converts into a holder whose value bytes were set to in_before first, with a C scale when given.
+    SqlOutcome FromInto(short in_cType, __int128 in_value, const SqlTarget& in_target, const std::string& in_before,
+                        std::optional<short> in_scale = std::nullopt)
     {
         AutoPtr<SqlTypeMetadata> type = MakeSqlType(in_target);
         AutoPtr<SqlData> target = MakeTarget(*type, 1);
@@ -173,7 +174,9 @@ protected:
         std::memcpy(target->GetBuffer(), in_before.data(), in_before.size());
         SqlCData source(m_cFactory, in_cType);
         std::string storage;
-        DescribeSource(Source(in_cType, in_value), source, storage);
+        CSource value = Source(in_cType, in_value);
+        value.scale = in_scale;
+        DescribeSource(value, source, storage);
         AutoPtr<ICToSqlConverter> converter = m_factory.CreateNewCToSqlConverter(source, *target, &m_listener);
         return Run(*converter, source, *target);
     }
@@ -298,6 +301,31 @@ TEST_F(IntegerToSqlTest, BitTakesZeroAndOneOnly)
         EXPECT_EQ("1", From(cType, 1, {SQL_BIT}).Brief()) << cType;
     }
     EXPECT_EQ("\x05", FromInto(SQL_C_SSHORT, 7, {SQL_BIT}, "\x05").value) << "a refused value writes nothing";
+    // An 8- or 16-bit source with a C scale is the number its text and its intervals take (SSHORT 5 at scale 1 is
+    // 0.5): ODBC's rule for a number into a bit, 22001 above 0 and below 2 other than 1 (it answered 22003 by the
+    // integer, 1.0 included). The wider sources keep their integer.
+    const struct
+    {
+        short cType;
+        __int128 value;
+        short scale;
+        const char* expected;
+    } scaled[] = {
+        {SQL_C_SSHORT, 5, 1, "22001"},        // 0.5
+        {SQL_C_UTINYINT, 15, 1, "22001"},     // 1.5
+        {SQL_C_STINYINT, 10, 1, "1"},         // 1.0
+        {SQL_C_USHORT, 100, 2, "1"},          // 1.00
+        {SQL_C_SHORT, 0, 3, "0"},             // 0.000
+        {SQL_C_SSHORT, 20, 1, "22003 large"}, // 2.0
+        {SQL_C_TINYINT, -5, 1, "22003 small"},
+        {SQL_C_SSHORT, 1, -1, "22003 large"}, // 10
+        {SQL_C_SLONG, 5, 1, "22003 large"},   // the scale of a 32-bit source is not read
+        {SQL_C_UBIGINT, 1, 3, "1"},
+    };
+    for (const auto& c : scaled)
+        EXPECT_EQ(c.expected, From(c.cType, c.value, {SQL_BIT}, c.scale).Brief())
+            << c.cType << " " << Decimal(c.value) << " scale " << c.scale;
+    EXPECT_EQ("\x05", FromInto(SQL_C_SSHORT, 5, {SQL_BIT}, "\x05", 1).value) << "22001 writes nothing";
 }
 
 TEST_F(IntegerToSqlTest, SingleFieldIntervals)
@@ -380,22 +408,31 @@ TEST_F(IntegerToSqlTest, TextOfTheExactValue)
         const char* result;
     };
     const Case cases[] = {
-        {SQL_C_SLONG, 0, {}, {SQL_VARCHAR, 0}, "", "22003 invalid"}, // a SQL length of 0 takes nothing
+        // Whole or 22001 (ODBC's rule for a number into a character type): the number is never cut (the integral
+        // digits once answered 22003 and a fraction was cut with 01004).
+        {SQL_C_SLONG, 0, {}, {SQL_VARCHAR, 0}, "", "22001"}, // a SQL length of 0 takes nothing
         {SQL_C_SBIGINT, -(static_cast<__int128>(1) << 63), {}, {SQL_VARCHAR, 20}, "-9223372036854775808", ""},
-        {SQL_C_SBIGINT, -(static_cast<__int128>(1) << 63), {}, {SQL_VARCHAR, 19}, "", "22003 invalid"},
-        {SQL_C_SLONG, 123456, {}, {SQL_CHAR, 5}, "", "22003 invalid"},
+        {SQL_C_SBIGINT, -(static_cast<__int128>(1) << 63), {}, {SQL_VARCHAR, 19}, "", "22001"},
+        {SQL_C_SLONG, 123456, {}, {SQL_CHAR, 5}, "", "22001"},
         {SQL_C_SLONG, 12345, 3, {SQL_CHAR, 5}, "12345", ""}, // the scale of a 32-bit source is ignored
+        {SQL_C_SLONG, 12345, 3, {SQL_CHAR, 4}, "", "22001"},
         {SQL_C_UTINYINT, 255, {}, {SQL_VARCHAR, 10}, "255", ""},
-        {SQL_C_USHORT, 65535, 2, {SQL_VARCHAR, 10}, "655.3", "01004"}, // capped at 5 characters
-        {SQL_C_UTINYINT, 5, 3, {SQL_CHAR, 10}, ".00", "01004"},        // capped at 3
+        {SQL_C_USHORT, 65535, 2, {SQL_VARCHAR, 10}, "655.35", ""}, // the cap grows with the C scale
+        {SQL_C_USHORT, 65535, 2, {SQL_VARCHAR, 5}, "", "22001"},   // a fraction digit is not cut
+        {SQL_C_UTINYINT, 5, 3, {SQL_CHAR, 10}, ".005", ""},
+        {SQL_C_STINYINT, -128, 5, {SQL_VARCHAR, 255}, "-.00128", ""}, // beyond the scale-0 cap of 4 characters
         {SQL_C_SSHORT, 0, 2, {SQL_CHAR, 10}, ".00", ""},
+        {SQL_C_SSHORT, 0, 2, {SQL_CHAR, 2}, "", "22001"},
         {SQL_C_SSHORT, 0, 0, {SQL_CHAR, 10}, "0", ""},
         {SQL_C_STINYINT, -5, 1, {SQL_CHAR, 4}, "-.5", ""},
-        {SQL_C_SSHORT, -5, 1, {SQL_VARCHAR, 3}, "-.5", ""}, // the whole text fits: never "0"
-        {SQL_C_SSHORT, -5, 1, {SQL_VARCHAR, 2}, "0", "01004"},
-        {SQL_C_SSHORT, -32768, 2, {SQL_VARCHAR, 10}, "-327.6", "01004"}, // the point pushes past the cap of 6
-        {SQL_C_SSHORT, -32768, -1, {SQL_VARCHAR, 10}, "", "22003 invalid"},
+        {SQL_C_SSHORT, -5, 1, {SQL_VARCHAR, 3}, "-.5", ""},
+        {SQL_C_SSHORT, -5, 1, {SQL_VARCHAR, 2}, "", "22001"}, // not "0"
+        {SQL_C_SSHORT, -32768, 2, {SQL_VARCHAR, 10}, "-327.68", ""},
+        {SQL_C_SSHORT, -32768, 2, {SQL_VARCHAR, 6}, "", "22001"},
+        {SQL_C_SSHORT, -32768, -1, {SQL_VARCHAR, 10}, "-327680", ""}, // the zeros of a negative scale
+        {SQL_C_SSHORT, -32768, -1, {SQL_VARCHAR, 6}, "", "22001"},
         {SQL_C_SSHORT, 12345, 2, {SQL_LONGVARCHAR, 100}, "123.45", ""},
+        {SQL_C_SSHORT, 12345, 2, {SQL_LONGVARCHAR, 5}, "", "22001"},
         {SQL_C_TINYINT, -5, 1, {SQL_CHAR, 4}, "-.5", ""},
     };
     for (const Case& c : cases)
@@ -410,7 +447,7 @@ TEST_F(IntegerToSqlTest, TextOfTheExactValue)
         }
     }
 
-    // Wide: one more character than the narrow cap, in code units of the SQL encoding.
+    // Wide: the same characters, in code units of the SQL encoding.
     SqlOutcome outcome = From(SQL_C_UBIGINT, 0xFFFFFFFFFFFFFFFFull, {SQL_WVARCHAR, 30, ENC_UTF_16LE});
     EXPECT_EQ(OvrinTest::Widen("18446744073709551615", ENC_UTF_16LE), outcome.value);
     EXPECT_EQ(40, outcome.convertedLength);
@@ -424,6 +461,8 @@ TEST_F(IntegerToSqlTest, TextOfTheExactValue)
     EXPECT_EQ(utf32be, outcome.value) << "the character in the last byte of each unit";
     outcome = From(SQL_C_SSHORT, -32768, {SQL_WCHAR, 10, ENC_UTF_8}, 2);
     EXPECT_EQ("-327.68", outcome.value) << "a one-byte encoding";
+    EXPECT_EQ("22001", From(SQL_C_SLONG, -123, {SQL_WVARCHAR, 3, ENC_UTF_16LE}).result);
+    EXPECT_EQ("22001", From(SQL_C_SSHORT, -32768, {SQL_WCHAR, 6, ENC_UTF_32BE}, 2).result);
 }
 
 TEST_F(IntegerToSqlTest, TextOptionsFollowTheSharedFlagRule)
@@ -569,8 +608,9 @@ TEST_F(IntegerToSqlTest, ConversionsAllocateNothing)
             AutoPtr<SqlData> holder = MakeTarget(*type, 1);
             SqlCData source(m_cFactory, cType);
             std::string storage;
-            // 1.00 at scale 2 (no fraction to drop); BIT takes 1 itself.
-            CSource value = Source(cType, SQL_BIT == target.sqlType ? 1 : 100);
+            // 1.00 at scale 2 (no fraction to drop); the 32- and 64-bit sources, whose scale is not read, take 1
+            // into BIT.
+            CSource value = Source(cType, SQL_BIT == target.sqlType && SQL_C_SSHORT != cType ? 1 : 100);
             value.scale = 2;
             DescribeSource(value, source, storage);
             AutoPtr<ICToSqlConverter> converter = m_factory.CreateNewCToSqlConverter(source, *holder, &m_listener);

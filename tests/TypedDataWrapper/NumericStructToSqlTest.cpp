@@ -144,8 +144,12 @@ TEST_F(NumericStructToSqlTest, IntegerFloatingAndBitTargets)
         {Numeric(1, 1), 50, {SQL_REAL}, "22003 large"}, // too small for a single
         {Numeric(1, 1), 50, {SQL_FLOAT}, "1e-50"},
         {Numeric(1, 12345), 2, {SQL_REAL}, "123.449997"},
-        {Numeric(1, 5), 1, {SQL_BIT}, "0 ; 01S07 down"},
-        {Numeric(1, 15), 1, {SQL_BIT}, "1 ; 01S07 down"},
+        // BIT by ODBC's rule for a number into a bit: above 0 and below 2 other than 1, 22001 (0.5 was stored
+        // false and 1.5 true with 01S07)
+        {Numeric(1, 5), 1, {SQL_BIT}, "22001"},
+        {Numeric(1, 15), 1, {SQL_BIT}, "22001"},
+        {Numeric(1, 199), 2, {SQL_BIT}, "22001"},
+        {Numeric(1, 1), 38, {SQL_BIT}, "22001"},
         {Numeric(1, 100), 2, {SQL_BIT}, "1"},
         {Numeric(1, 2), 0, {SQL_BIT}, "22003 large"},
         {Numeric(0, 1), 1, {SQL_BIT}, "22003 small"},
@@ -162,7 +166,7 @@ TEST_F(NumericStructToSqlTest, IntegerFloatingAndBitTargets)
     EXPECT_EQ(OvrinTest::ValueBytes(0.0f), real.value);
 }
 
-TEST_F(NumericStructToSqlTest, TextWithinTheCaps)
+TEST_F(NumericStructToSqlTest, TextWholeOrRefused)
 {
     struct Case
     {
@@ -173,15 +177,23 @@ TEST_F(NumericStructToSqlTest, TextWithinTheCaps)
         const char* result;
     };
     const Case cases[] = {
-        {Numeric(0, 5), 1, {SQL_VARCHAR, 3}, "-.5", ""}, // the whole text fits: never "0"
-        {Numeric(0, 5), 1, {SQL_VARCHAR, 2}, "0", "01004"},
-        {Numeric(1, 12345), 2, {SQL_CHAR, 5}, "123.4", "01004"},
-        {Numeric(1, 12345), 2, {SQL_CHAR, 2}, "", "22003 invalid"},
+        // Whole or 22001, ODBC's rule for a number into a character type (123.45 into CHAR(5) was stored as 123.4
+        // with 01004; integral digits that did not fit answered 22003).
+        {Numeric(0, 5), 1, {SQL_VARCHAR, 3}, "-.5", ""},
+        {Numeric(0, 5), 1, {SQL_VARCHAR, 2}, "", "22001"}, // never "0"
+        {Numeric(1, 12345), 2, {SQL_CHAR, 6}, "123.45", ""},
+        {Numeric(1, 12345), 2, {SQL_CHAR, 5}, "", "22001"},
+        {Numeric(1, 12345), 2, {SQL_WCHAR, 5, ENC_UTF_16LE}, "", "22001"},
+        {Numeric(1, 12345), 2, {SQL_CHAR, 2}, "", "22001"},
+        {Numeric(1, 12345), 0, {SQL_VARCHAR, 0}, "", "22001"}, // a SQL length of 0 takes nothing
         {Numeric(1, 0), 3, {SQL_CHAR, 10}, ".000", ""},
-        {Numeric(1, ALL_ONES), -97, {SQL_LONGVARCHAR, 1000}, "", ""}, // 136 characters: the narrow cap
-        {Numeric(1, ALL_ONES), -98, {SQL_LONGVARCHAR, 1000}, "", "22003 invalid"},
-        {Numeric(1, ALL_ONES), -98, {SQL_WLONGVARCHAR, 1000, ENC_UTF_16LE}, "", ""}, // 137: the wide cap
-        {Numeric(1, ALL_ONES), -99, {SQL_WLONGVARCHAR, 1000, ENC_UTF_16LE}, "", "22003 invalid"},
+        {Numeric(1, 0), 3, {SQL_CHAR, 3}, "", "22001"},
+        // The cap is the longest text of the C scale: 39 digits and the scale's zeros, a sign, a point.
+        {Numeric(1, ALL_ONES), -97, {SQL_LONGVARCHAR, 1000}, "", ""}, // 136 characters
+        {Numeric(1, ALL_ONES), -98, {SQL_LONGVARCHAR, 1000}, "", ""}, // 137: beyond the cap once fixed at 136
+        {Numeric(1, ALL_ONES), -99, {SQL_WLONGVARCHAR, 1000, ENC_UTF_16LE}, "", ""},
+        {Numeric(0, 1), 127, {SQL_LONGVARCHAR, 1000}, "", ""}, // -.000...1
+        {Numeric(1, ALL_ONES), -98, {SQL_LONGVARCHAR, 136}, "", "22001"},
     };
     for (const Case& c : cases)
     {
@@ -194,9 +206,11 @@ TEST_F(NumericStructToSqlTest, TextWithinTheCaps)
             EXPECT_EQ(c.expected, outcome.value) << where;
         }
     }
-    SqlOutcome outcome = From(Numeric(1, ALL_ONES), {SQL_LONGVARCHAR, 1000}, -97);
-    EXPECT_EQ("340282366920938463463374607431768211455" + std::string(97, '0'), outcome.value);
-    EXPECT_EQ(136u, outcome.length);
+    SqlOutcome outcome = From(Numeric(1, ALL_ONES), {SQL_LONGVARCHAR, 1000}, -98);
+    EXPECT_EQ("340282366920938463463374607431768211455" + std::string(98, '0'), outcome.value);
+    EXPECT_EQ(137u, outcome.length);
+    outcome = From(Numeric(0, 1), {SQL_LONGVARCHAR, 1000}, 127);
+    EXPECT_EQ("-." + std::string(126, '0') + "1", outcome.value);
     outcome = From(Numeric(0, 12345), {SQL_WVARCHAR, 10, ENC_UTF_16BE}, 3);
     EXPECT_EQ(OvrinTest::Widen("-12.345", ENC_UTF_16BE), outcome.value) << "no terminator";
 

@@ -98,12 +98,27 @@ def int_to_int(value, c, bits, signed):
     return res(value)
 
 
-def int_to_bit(value):
+def int_to_bit(value, bits, scale):
+    """0 and 1; an 8- or 16-bit source at a C scale is the number with that scale (ODBC's rule: 22001 above 0 and
+    below 2 other than 1); else the integer beyond 0 and 1 is 22003 by side."""
+    if bits <= 16 and scale != 0:
+        return exact_bit(int_num(value, bits, scale))
     if value > 1:
         return res("?", "22003L")
     if value < 0:
         return res("?", "22003S")
     return res(value)
+
+
+def exact_bit(num):
+    """A parameter's bit of an exact value: 0 and 1, 22003 by side below 0 and from 2 on, else 22001 (nothing
+    written)."""
+    numerator, denominator = num.ratio()  # value = numerator / denominator, denominator > 0
+    if numerator == 0 or numerator == denominator:
+        return res(1 if numerator else 0)
+    if numerator < 0 or numerator >= 2 * denominator:
+        return res("?", by_sign("22003", numerator < 0))
+    return res("?", "22001")
 
 
 def int_exact(value, precision):
@@ -115,43 +130,25 @@ def double_bits(value):
     return "%016x" % struct.unpack("<Q", struct.pack("<d", value))[0]
 
 
-def text_cap(bits, signed):
-    return len(str(1 << (bits - 1))) + 1 if signed else len(str((1 << bits) - 1))
-
-
 def int_num(value, bits, scale):
     """The exact value: the C scale for the 8- and 16-bit sources."""
     return nv.Num(-1 if value < 0 else 1, abs(value), -scale if bits <= 16 else 0)
 
 
-def exact_text(num, limit, keep, truncate):
-    """(text, result) within limit characters without a terminator, or None for 22003 INVALID."""
-    precision = nv.precision(num)
+def param_text(num, limit, keep, truncate):
+    """A parameter's whole text within limit characters, or None for 22001 (a number is never cut): the plain text,
+    a zero "0" at a scale of 0 or less or with truncate, else "." and the scale's zeros ("0." with keep)."""
     scale = -num.exponent
-    zero = num.magnitude == 0
-    negative = not is_positive(num)
-    integral_digits = 1 if zero else precision if scale <= 0 else precision - scale if precision > scale else 1
-    if integral_digits + (1 if negative and precision > scale else 0) > limit:
-        return None
-    if zero:
-        if truncate or scale <= 0:
-            return "0", None
-        text, room = "", limit
-        if keep or room == 1:
-            text, room = "0", room - 1
-        if room <= 0:
-            return text, "01004"
-        zeros = min(room - 1, scale)
-        return text + "." + "0" * zeros, "01004" if zeros < scale else None
-    full = nc.exact_plain_text(num, keep)
-    if len(full) <= limit:
-        return full, None
-    if precision <= scale and limit < (4 if negative else 3):
-        return "0", "01004"
-    kept = limit
-    if full[kept - 1] == ".":
-        kept -= 1
-    return full[:kept], "01004"
+    if num.magnitude == 0:
+        text = "0" if truncate or scale <= 0 else ("0" if keep else "") + "." + "0" * scale
+    else:
+        text = nc.exact_plain_text(num, keep)
+    return (text, None) if len(text) <= limit else None
+
+
+def shown_param(fitted, encoding=None):
+    """shown_text of a parameter's text, "*:22001" when refused."""
+    return res("*", "22001") if fitted is None else shown_text(fitted, encoding)
 
 
 def shown_text(fitted, encoding=None):
@@ -222,12 +219,12 @@ def integer_line(rng):
     kind = rng.below(6)
     leading = rng.below(10)
     num = int_num(value, bits, scale)
-    cap = text_cap(bits, signed)
     return "I %d %d %d | %s | %s | N %d %s | R %s | D %s | C %d %s %s | W %d %s | V %s %d %s" % (
-        c, value, scale, " ".join(int_to_int(value, c, b, s) for _, b, s in SQL_INTEGERS), int_to_bit(value),
-        precision, int_exact(value, precision), res(nc.float32_bits(value)), res(double_bits(float(value))), length,
-        flags_text(flags), shown_text(exact_text(num, min(length, cap), flags & 1, flags & 2)), wide_length,
-        shown_text(exact_text(num, min(wide_length, cap + 1), flags & 1, flags & 2), UTF_16LE), INTERVALS[kind][0], leading,
+        c, value, scale, " ".join(int_to_int(value, c, b, s) for _, b, s in SQL_INTEGERS),
+        int_to_bit(value, bits, scale), precision, int_exact(value, precision), res(nc.float32_bits(value)),
+        res(double_bits(float(value))), length, flags_text(flags),
+        shown_param(param_text(num, length, flags & 1, flags & 2)), wide_length,
+        shown_param(param_text(num, wide_length, flags & 1, flags & 2), UTF_16LE), INTERVALS[kind][0], leading,
         int_interval(value, c, scale, kind, leading))
 
 
@@ -293,15 +290,6 @@ def struct_floating(num, bits_of, width):
     return res(bits)
 
 
-def struct_bit(num):
-    numerator, denominator = num.ratio()  # value = numerator / denominator, denominator > 0
-    if numerator == 0 or numerator == denominator:
-        return res(1 if numerator else 0)
-    if numerator < 0 or numerator >= 2 * denominator:
-        return res("?", by_sign("22003", numerator < 0))
-    return res(0 if numerator < denominator else 1, "01S07D")
-
-
 def struct_interval(num, kind, leading, fraction_precision):
     if INTERVALS[kind][0] == "SECOND":
         return exact_second(num, leading, fraction_precision)
@@ -327,10 +315,10 @@ def numeric_line(rng):
     return ("N %d %x %d %d | NUM %d %d %s | DEC %s | %s | %s | R %s | D %s | C %d %s %s | W %d %s | V %s %d %d %s" % (
         sign, magnitude, c_scale, c_precision, precision, scale,
         struct_exact(num, c_precision, precision, scale, False), struct_exact(num, c_precision, precision, scale, True),
-        " ".join([struct_integer(num, b, s, integral) for _, b, s in SQL_INTEGERS]), struct_bit(num),
+        " ".join([struct_integer(num, b, s, integral) for _, b, s in SQL_INTEGERS]), exact_bit(num),
         struct_floating(num, nv.float_bits, 8), struct_floating(num, nv.double_bits, 16), length, flags_text(flags),
-        shown_text(exact_text(num, min(length, 136), flags & 1, flags & 2)), wide_length,
-        shown_text(exact_text(num, min(wide_length, 137), flags & 1, flags & 2), UTF_16LE), INTERVALS[kind][0], leading,
+        shown_param(param_text(num, length, flags & 1, flags & 2)), wide_length,
+        shown_param(param_text(num, wide_length, flags & 1, flags & 2), UTF_16LE), INTERVALS[kind][0], leading,
         fraction_precision, struct_interval(num, kind, leading, fraction_precision)))
 
 
@@ -585,17 +573,26 @@ def integer_edges():
                 values = [v for v in (low - 1, low, high, high + 1) if c_low <= v <= c_high]
             for value in values:
                 out.append(edge(c, int_bytes(value, bits), sql, int_to_int(value, c, t_bits, t_signed)))
-    # USHORT 65535 at scale 2: five characters narrow, six wide.
-    out.append(edge(11, int_bytes(65535, 16), SQL_VARCHAR, "655.3/5:01004", c_scale=2, length=10))
+    # Text whole or 22001 (ODBC's rule for a number into a character type): USHORT 65535 at scale 2 is six
+    # characters narrow and wide (it was cut to 655.3 with 01004 by a cap of five), 22001 in five.
+    out.append(edge(11, int_bytes(65535, 16), SQL_VARCHAR, "655.35/6:-", c_scale=2, length=10))
+    out.append(edge(11, int_bytes(65535, 16), SQL_VARCHAR, "*:22001", c_scale=2, length=5))
     out.append(edge(11, int_bytes(65535, 16), SQL_WVARCHAR, shown_text(("655.35", None), UTF_16LE), c_scale=2,
                     length=10, encoding=UTF_16LE))
+    out.append(edge(5, int_bytes(-128, 8), SQL_VARCHAR, "-.00128/7:-", c_scale=5, length=255))
+    out.append(edge(13, int_bytes(123456, 32), SQL_CHAR, "*:22001", length=5))  # it answered 22003
+    out.append(edge(13, int_bytes(-123, 32), SQL_WVARCHAR, "*:22001", length=3, encoding=UTF_16LE))
     # A SQL length of 0 takes nothing.
-    out.append(edge(13, int_bytes(0, 32), SQL_VARCHAR, "*:22003I", length=0))
-    out.append(edge(10, int_bytes(5, 16), SQL_VARCHAR, "*:22003I", c_scale=2, length=0))
-    # The short-buffer rule: "0" only when the whole text does not fit.
+    out.append(edge(13, int_bytes(0, 32), SQL_VARCHAR, "*:22001", length=0))
+    out.append(edge(10, int_bytes(5, 16), SQL_VARCHAR, "*:22001", c_scale=2, length=0))
+    # Never "0" for a text that does not fit.
     out.append(edge(10, int_bytes(-5, 16), SQL_VARCHAR, "-.5/3:-", c_scale=1, length=3))
     out.append(edge(10, int_bytes(-5, 16), SQL_VARCHAR, "-0.5/4:-", c_scale=1, length=4, flags=1))
-    out.append(edge(10, int_bytes(-5, 16), SQL_VARCHAR, "0/1:01004", c_scale=1, length=2))
+    out.append(edge(10, int_bytes(-5, 16), SQL_VARCHAR, "*:22001", c_scale=1, length=2))
+    # BIT from an 8- or 16-bit source at a C scale: its number (it answered 22003 by the integer).
+    out.append(edge(10, int_bytes(5, 16), SQL_BIT, "?:22001", c_scale=1))
+    out.append(edge(5, int_bytes(10, 8), SQL_BIT, "1:-", c_scale=1))
+    out.append(edge(13, int_bytes(5, 32), SQL_BIT, "?:22003L", c_scale=1))  # a 32-bit source's scale is not read
     return out
 
 
@@ -605,6 +602,12 @@ def numeric_edges():
     out.append(edge(C_NUMERIC, value, SQL_DECIMAL, "12345.00:-", precision=10, scale=2))
     out.append(edge(C_NUMERIC, value, SQL_DECIMAL, "123.45:-", c_scale=2, precision=10, scale=2))
     out.append(edge(C_NUMERIC, value, SQL_VARCHAR, "123.45/6:-", c_scale=2, length=40))
+    out.append(edge(C_NUMERIC, value, SQL_VARCHAR, "*:22001", c_scale=2, length=5))  # it was 123.4 with 01004
+    out.append(edge(C_NUMERIC, value, SQL_WCHAR, "*:22001", c_scale=2, length=5, encoding=UTF_16LE))
+    # BIT: 22001 above 0 and below 2 other than 1 (0.5 was stored false with 01S07).
+    out.append(edge(C_NUMERIC, struct_bytes(1, 5), SQL_BIT, "?:22001", c_scale=1))
+    out.append(edge(C_NUMERIC, struct_bytes(1, 10), SQL_BIT, "1:-", c_scale=1))
+    out.append(edge(C_NUMERIC, struct_bytes(0, 5), SQL_BIT, "?:22003S", c_scale=1))
     for sign in (0, 2):
         out.append(edge(C_NUMERIC, struct_bytes(sign, 12345), SQL_DECIMAL, "-123.45:-", c_scale=2, precision=10,
                         scale=2))
@@ -612,7 +615,7 @@ def numeric_edges():
     out.append(edge(C_NUMERIC, struct_bytes(1, MASK128), SQL_REAL, "00000000:22003L"))
     out.append(edge(C_NUMERIC, struct_bytes(1, MASK128), SQL_DOUBLE, res(double_bits(float(MASK128)))))
     out.append(edge(C_NUMERIC, struct_bytes(0, 5), SQL_VARCHAR, "-.5/3:-", c_scale=1, length=3))
-    out.append(edge(C_NUMERIC, struct_bytes(1, 12345), SQL_VARCHAR, "*:22003I", length=0))
+    out.append(edge(C_NUMERIC, struct_bytes(1, 12345), SQL_VARCHAR, "*:22001", length=0))
     return out
 
 

@@ -367,7 +367,9 @@ def check_pyodbc_round_trip(library, messages, service):
 # pyodbc's floats bound as NUMERIC(18, 2) (setinputsizes): every amount k / 100 for k from -9,999 to 9,999 by
 # fast_executemany's parameter array, a few by executemany row by row and by execute, into a numeric column without a
 # scale, which keeps what was sent: each arrives as its written decimal (8,502 of them arrived one cent lower), 0.125 as
-# 0.13; then text holding a zero byte refused by each (22021) and stored by none.
+# 0.13; then text holding a zero byte refused by each (22021) and stored by none; then integers bound as VARCHAR and
+# WVARCHAR (setinputsizes) whole or refused with 22001 when their digits do not fit the column size, by execute and a
+# fast_executemany array, which stores nothing (12345 as VARCHAR(4) answered 22003).
 PYODBC_AMOUNTS_SCRIPT = """
 import sys
 c = pyodbc.connect(sys.argv[1], autocommit=True)
@@ -401,6 +403,20 @@ try:
 except pyodbc.Error as e:
     print("ZERO execute", e.args[0])
 print("TEXTS", cur.execute("select count(*) from zv_amounts where t is not null").fetchone()[0])
+for sql_type, size, value in ((pyodbc.SQL_VARCHAR, 5, 12345), (pyodbc.SQL_VARCHAR, 4, 12345),
+                              (pyodbc.SQL_WVARCHAR, 3, -123)):
+    cur.setinputsizes([(sql_type, size, 0)])
+    try:
+        print("INT", size, cur.execute("select ?::text", value).fetchone()[0])
+    except pyodbc.Error as e:
+        print("INT", size, e.args[0])
+cur.fast_executemany = True
+cur.setinputsizes([None, (pyodbc.SQL_VARCHAR, 3, 0)])
+try:
+    cur.executemany("insert into zv_amounts(k, t) values (?, ?)", [(4, 12), (5, 12345)])
+    print("INTS stored")
+except pyodbc.Error as e:
+    print("INTS", e.args[0], cur.execute("select count(*) from zv_amounts where t is not null").fetchone()[0])
 """
 
 
@@ -411,7 +427,7 @@ def check_pyodbc_amounts(library, messages, service):
         if run.returncode != 0:
             fail("pyodbc's amounts", run, dm)
     for wanted in ("AMOUNTS (20003, 20003) 0.13", "ZERO False 22021", "ZERO True 22021", "ZERO execute 22021",
-                   "TEXTS 0"):
+                   "TEXTS 0", "INT 5 12345", "INT 4 22001", "INT 3 22001", "INTS 22001 0"):
         if wanted not in run.output.splitlines():
             fail("pyodbc's amounts and zero bytes: no line " + wanted, run)
 

@@ -87,6 +87,12 @@ public:
                                               bool* out_failed);
     };
 
+    /// The float nearest the number a text reads as by Float_only_Impl<double>::ConvertStringToFloatingPoint (the
+    /// same texts refused, without raising: *out_failed set and 0 returned): the nearest double narrowed, except where
+    /// that double is halfway between two floats and the text is not, which is read again to the nearest float. Beyond
+    /// the float range ±infinity; below it a subnormal or a zero of the text's sign.
+    static float ConvertStringToNearestSingle(const char* in_source, std::size_t in_length, bool* out_failed);
+
     // Text to integer.
     static short ConvertStringToInt16(const char* in_strValue, std::size_t in_length, bool in_strict);
     static short ConvertWStringToInt16(const ovrin_wstring& in_strValue, bool in_strict);

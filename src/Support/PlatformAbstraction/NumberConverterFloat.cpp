@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -242,6 +243,33 @@ double ConvertStringToDoubleImpl(const char* in_source, std::size_t in_length, b
     }
     return ConvertOtherText(in_source, in_length, in_strict, out_failed);
 }
+/// Whether a finite double lies exactly halfway between two neighbouring floats (or beyond the largest one, halfway
+/// to the next power of two): its binary digits end one place below a float's last at its magnitude.
+bool IsSingleMidpoint(double in_value)
+{
+    if (0.0 == in_value || !std::isfinite(in_value))
+        return false;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(in_value), &exponent); // in [0.5, 1)
+    // A float has 24 significant bits from 2^-125 on, fewer below (its last place is 2^-149).
+    const int bits = exponent >= -125 ? 24 : exponent + 149;
+    const double scaled = std::ldexp(fraction, bits + 1);
+    return scaled == std::floor(scaled) && 1.0 == std::fmod(scaled, 2.0);
+}
+
+/// The nearest float of a text the double parser read: blanks and one "+" skipped as that parser skips them.
+[[gnu::noinline, gnu::cold]] float ReadNearestSingle(const char* in_source, std::size_t in_length)
+{
+    const char* p = in_source;
+    const char* const end = in_source + in_length;
+    while (p != end && Internal::IsStrtodSpace(*p))
+        ++p;
+    if (p != end && '+' == *p)
+        ++p;
+    float value = 0.0f;
+    fast_float::from_chars_advanced(p, end, value, fast_float::parse_options(fast_float::chars_format::general, '.'));
+    return value;
+}
 } // namespace FloatTextDetail
 using namespace FloatTextDetail;
 
@@ -287,6 +315,19 @@ float NumberConverter::Float_only_Impl<float>::ConvertStringToFloatingPoint(cons
                                                                             bool* out_failed)
 {
     return static_cast<float>(ConvertStringToDoubleImpl(in_source, in_length, in_strict, out_failed));
+}
+
+float NumberConverter::ConvertStringToNearestSingle(const char* in_source, std::size_t in_length, bool* out_failed)
+{
+    bool failed = false;
+    const double value = ConvertStringToDoubleImpl(in_source, in_length, false, &failed);
+    if (out_failed)
+        *out_failed = failed;
+    if (failed)
+        return 0.0f;
+    // A double that is a midpoint between two floats may stand for a text a little off it: narrowing it would take
+    // the even neighbour where the text has a nearer one.
+    return IsSingleMidpoint(value) ? ReadNearestSingle(in_source, in_length) : static_cast<float>(value);
 }
 
 template <>

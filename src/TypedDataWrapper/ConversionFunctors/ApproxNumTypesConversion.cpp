@@ -6,6 +6,7 @@
 #include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/modp_dtoa.h"
+#include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/NumericTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
@@ -178,36 +179,13 @@ void ApproxNumTypesConversion::FitResultWideText(const ApproximateText& in_text,
 void ApproxNumTypesConversion::FitParameterText(const ApproximateText& in_text, char* out_target, long& io_length,
                                                 IConversionListener& in_listener)
 {
-    const long room = std::max<long>(io_length, 0);
-    io_length = in_text.length;
-    if (!out_target)
-        return;
-    if (in_text.length > room)
-    {
-        FunctorResults::PostStringTruncationError(in_listener);
-        return;
-    }
-    std::memcpy(out_target, in_text.text, static_cast<std::size_t>(in_text.length));
+    FitWholeParameterText(in_text.text, in_text.length, out_target, io_length, false, ENC_UTF_8, in_listener);
 }
 
 void ApproxNumTypesConversion::FitParameterWideText(const ApproximateText& in_text, void* out_target, long& io_length,
                                                     EncodingType in_encoding, IConversionListener& in_listener)
 {
-    const long unit = CharacterCodeUnitWidth(in_encoding);
-    const long capacity = std::clamp<long>(io_length, 0, INT_MAX);
-    io_length = in_text.length * unit;
-    if (!out_target)
-        return;
-    if (in_text.length * unit > capacity)
-    {
-        FunctorResults::PostStringTruncationError(in_listener);
-        return;
-    }
-    Platform* platform = Platform::GetInstance();
-    OVRIN_ASSERT(platform);
-    if (!platform->GetWStringConverter()->ConvertFromASCIIString(in_text.text, in_text.length, out_target,
-                                                                 static_cast<int>(capacity), in_encoding, false))
-        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+    FitWholeParameterText(in_text.text, in_text.length, out_target, io_length, true, in_encoding, in_listener);
 }
 
 template <typename T>

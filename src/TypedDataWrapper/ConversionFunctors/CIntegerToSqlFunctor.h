@@ -1,8 +1,8 @@
 // The functors of the eleven C integer parameter sources: the SQL integers (a copy, an extension or a range test, as
-// the two types' ranges decide; the plain TINYINT row sign-extends unchecked), BIT, the text of the exact value, the
-// exact numbers within the target precision, REAL, FLOAT and DOUBLE, and the single-field intervals. Where the
-// integer becomes an exact value, the 8- and 16-bit sources carry the C scale and the wider ones are taken as they
-// stand. Parameter arrays run them once per value: nothing is allocated.
+// the two types' ranges decide; the plain TINYINT row sign-extends unchecked), BIT, the text of the exact value (whole
+// or 22001), the exact numbers within the target precision, REAL, FLOAT and DOUBLE, and the single-field intervals.
+// Where the integer becomes an exact value (text, BIT, the intervals), the 8- and 16-bit sources carry the C scale and
+// the wider ones are taken as they stand. Parameter arrays run them once per value: nothing is allocated.
 #pragma once
 
 #include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
@@ -66,10 +66,25 @@ template <TDWType S> struct IntegerParameterFunctorOf<TDW_C_TINYINT, S>
         type;
 };
 
-/// Characters of the longest decimal text of T at scale 0: its largest magnitude's digits and, when signed, "-".
-template <typename T> constexpr std::uint64_t IntegerTextCap()
+/// Characters of the longest decimal text of a value of at most in_digits digits at in_scale, a "-" when in_signed:
+/// at a positive scale its digits or, when the scale reaches them, a "0" and the scale's digits, and the point; at a
+/// negative scale the zeros the scale appends.
+constexpr std::uint64_t ExactTextCap(std::uint64_t in_digits, bool in_signed, std::int16_t in_scale)
 {
-    return static_cast<std::uint64_t>(std::numeric_limits<T>::digits10) + 1 + (std::is_signed_v<T> ? 1 : 0);
+    const std::uint64_t sign = in_signed ? 1 : 0;
+    if (in_scale <= 0)
+        return sign + in_digits + static_cast<std::uint64_t>(-static_cast<std::int32_t>(in_scale));
+    const std::uint64_t scale = static_cast<std::uint64_t>(in_scale);
+    return sign + (scale < in_digits ? in_digits + 1 : scale + 2);
+}
+
+/// Characters of the longest decimal text of an integer parameter of C type C: its largest magnitude's digits and,
+/// when signed, "-", at the C scale for the 8- and 16-bit sources (which carry it), at scale 0 for the others.
+template <TDWType C> constexpr std::uint64_t IntegerTextCap(std::int16_t in_scale)
+{
+    typedef CIntegerType<C> T;
+    return ExactTextCap(static_cast<std::uint64_t>(std::numeric_limits<T>::digits10) + 1, std::is_signed_v<T>,
+                        sizeof(T) > 2 ? std::int16_t{0} : in_scale);
 }
 } // namespace Impl
 
@@ -80,23 +95,50 @@ requires(IsCIntegerType(C) && IsIntegerSqlType(S)) struct CToSqlFunctor<C, S>
 {
 };
 
-/// An integer to BIT: 0 and 1 only; 22003 TOO_SMALL below 0, TOO_LARGE above 1, the target left as it was.
+/// A 32- or 64-bit integer to BIT: 0 and 1 only; 22003 TOO_SMALL below 0, TOO_LARGE above 1, the target left as it
+/// was.
 template <TDWType C>
-requires(IsCIntegerType(C)) struct CToSqlFunctor<C, TDW_SQL_BIT> : IntegerToBitFunctor<CIntegerType<C>>
+requires(IsCIntegerType(C) && sizeof(CIntegerType<C>) > 2) struct CToSqlFunctor<C, TDW_SQL_BIT>
+    : IntegerToBitFunctor<CIntegerType<C>>
 {
 };
 
+/// An 8- or 16-bit integer to BIT: the integer as above at C scale 0; at another scale its exact value with that scale
+/// (SSHORT 5 at scale 1 is 0.5), as its text and its intervals take it, by ODBC's rule for a number into a bit: 0 and
+/// 1, 22001 above 0 and below 2 otherwise, 22003 by side beyond (NumericTypesConversion::ConvertParameterNumToBit).
+template <TDWType C>
+requires(IsCIntegerType(C) && sizeof(CIntegerType<C>) <= 2) struct CToSqlFunctor<C, TDW_SQL_BIT>
+{
+    explicit CToSqlFunctor(const CToSqlBuildContext& in_context) : scale(in_context.GetSourceScale()) {}
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        if (0 == scale)
+            return IntegerToBitFunctor<CIntegerType<C>>()(in_source, in_sourceLength, io_target, io_length,
+                                                          in_listener);
+        io_length = 1;
+        const TDWExactNumericType value = Impl::ExactIntegerParameter<C>(Impl::ReadCInteger<C>(in_source), scale);
+        UpdateTargetValue<unsigned char>(
+            io_target, [&](unsigned char& io_bit)
+            { NumericTypesConversion::ConvertParameterNumToBit(value, io_bit, in_listener); });
+    }
+
+    std::int16_t scale; // of the C description
+};
+
 /// What a text cell of an exact parameter source keeps: the C scale, the SQL encoding, the limit (the SQL length
-/// capped at in_cap characters, one more when wide, times the code unit) and the two text options, read once and
-/// passed to the call after the listener. Write puts the decimal text of a value, without a terminator, within the
-/// limit: the integral digits and the sign must fit (else 22003, nothing written); fraction digits are cut with 01004.
+/// capped at in_cap characters, the longest text the source gives at its scale, times the code unit when wide) and
+/// the two text options, read once and passed to the call after the listener. Write puts the whole decimal text of a
+/// value, without a terminator, within the limit, or posts 22001 and writes nothing when it is longer (ODBC's rule for
+/// a number into a character type: the number is never cut; NumericTypesConversion::FitParameterText).
 template <TDWType S> struct ExactParameterText
 {
     static_assert(IsCharacterSqlType(S), "a character type");
 
     ExactParameterText(const CToSqlBuildContext& in_context, std::uint64_t in_cap)
         : scale(in_context.GetSourceScale()), encoding(in_context.GetTargetEncoding()),
-          limit(CappedTextLimit(in_context, S, in_cap + (IsWideCharacterSqlType(S) ? 1 : 0))),
+          limit(CappedTextLimit(in_context, S, in_cap)),
           keepLeadingZero(in_context.GetOption(&IConversionFlagsSource::ShouldNumericToStringKeepLeadingZero)),
           truncateZero(in_context.GetOption(&IConversionFlagsSource::ShouldNumericToStringTruncateZero))
     {
@@ -106,18 +148,12 @@ template <TDWType S> struct ExactParameterText
 
     std::tuple<bool, bool> GetExtraArguments() const { return {keepLeadingZero, truncateZero}; }
 
-    void Write(const TDWExactNumericType& in_value, long in_sourceLength, void* io_target, long& io_length,
-               IConversionListener& in_listener, bool in_keepLeadingZero, bool in_truncateZero) const
+    void Write(const TDWExactNumericType& in_value, void* io_target, long& io_length, IConversionListener& in_listener,
+               bool in_keepLeadingZero, bool in_truncateZero) const
     {
         io_length = static_cast<long>(limit);
-        if constexpr (IsWideCharacterSqlType(S))
-            NumericTypesConversion::ConvertExactNumericToWChar(&in_value, in_sourceLength,
-                                                               static_cast<char*>(io_target), io_length, encoding,
-                                                               in_listener, in_keepLeadingZero, in_truncateZero, false);
-        else
-            NumericTypesConversion::ConvertExactNumericToChar(&in_value, in_sourceLength, static_cast<char*>(io_target),
-                                                              io_length, in_listener, in_keepLeadingZero,
-                                                              in_truncateZero, false);
+        NumericTypesConversion::FitParameterText(in_value, io_target, io_length, IsWideCharacterSqlType(S), encoding,
+                                                 in_keepLeadingZero, in_truncateZero, in_listener);
     }
 
     std::int16_t scale;    // of the C description
@@ -128,20 +164,20 @@ template <TDWType S> struct ExactParameterText
 };
 
 /// An integer to the character types: the text of its exact value (the C scale of the 8- and 16-bit sources applies)
-/// within the SQL length capped at the longest integer text of the type.
+/// within the SQL length, whole or 22001.
 template <TDWType C, TDWType S>
 requires(IsCIntegerType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C, S> : ExactParameterText<S>
 {
     explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
-        : ExactParameterText<S>(in_context, Impl::IntegerTextCap<CIntegerType<C>>())
+        : ExactParameterText<S>(in_context, Impl::IntegerTextCap<C>(in_context.GetSourceScale()))
     {
     }
 
-    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                    IConversionListener& in_listener, bool in_keepLeadingZero, bool in_truncateZero) const
+    void operator()(const void* in_source, long, void* io_target, long& io_length, IConversionListener& in_listener,
+                    bool in_keepLeadingZero, bool in_truncateZero) const
     {
-        this->Write(Impl::ExactIntegerParameter<C>(Impl::ReadCInteger<C>(in_source), this->scale), in_sourceLength,
-                    io_target, io_length, in_listener, in_keepLeadingZero, in_truncateZero);
+        this->Write(Impl::ExactIntegerParameter<C>(Impl::ReadCInteger<C>(in_source), this->scale), io_target, io_length,
+                    in_listener, in_keepLeadingZero, in_truncateZero);
     }
 };
 

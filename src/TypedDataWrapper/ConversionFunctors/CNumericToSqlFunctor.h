@@ -1,7 +1,8 @@
 // The functors of the C NUMERIC parameter source. The ODBC numeric structure is read with the C description's scale
 // (its own precision and scale bytes are not read); its sign byte 1 is positive and any other byte negative, a zero
-// magnitude positive. The value then reaches BIT, NUMERIC and DECIMAL (never rounded), the integers and REAL, FLOAT and
-// DOUBLE (a lost fraction silent), text, and the single-field intervals. Nothing is allocated.
+// magnitude positive. The value then reaches BIT (0 and 1, 22001 for a value it would cut), NUMERIC and DECIMAL (never
+// rounded), the integers and REAL, FLOAT and DOUBLE (a lost fraction silent), text (whole or 22001), and the
+// single-field intervals. Nothing is allocated.
 #pragma once
 
 #include "TypedDataWrapper/ConversionFunctors/CIntegerToSqlFunctor.h"
@@ -45,8 +46,8 @@ struct CNumericState
     std::int16_t precision; // compared with a NUMERIC target's
 };
 
-/// The longest text a C NUMERIC value may write: 136 characters narrow, 137 wide.
-constexpr std::uint64_t C_NUMERIC_TEXT_CAP = 136;
+/// The digits of the largest magnitude of the structure (2^128 - 1).
+constexpr std::uint64_t C_NUMERIC_DIGITS = 39;
 } // namespace Impl
 
 /// C NUMERIC to NUMERIC (within the target scale and, when the target precision is below the C one, its precision)
@@ -124,8 +125,8 @@ requires(S >= TDW_SQL_REAL && S <= TDW_SQL_DOUBLE) struct CToSqlFunctor<TDW_C_NU
     }
 };
 
-/// C NUMERIC to BIT: 0 and 1, a value strictly between them or between 1 and 2 cut with 01S07, below 0 or from 2 on
-/// 22003 by side (nothing written).
+/// C NUMERIC to BIT: 0 and 1; a value above 0 and below 2 other than 1 is 22001 (its fraction would be lost, as for
+/// the same number as text and a floating one), below 0 or from 2 on 22003 by side; nothing written on an error.
 template <> struct CToSqlFunctor<TDW_C_NUMERIC, TDW_SQL_BIT> : Impl::CNumericState
 {
     using CNumericState::CNumericState;
@@ -135,26 +136,28 @@ template <> struct CToSqlFunctor<TDW_C_NUMERIC, TDW_SQL_BIT> : Impl::CNumericSta
     {
         io_length = 1;
         const TDWExactNumericType value = Impl::ReadCNumeric(in_source, scale);
-        UpdateTargetValue<unsigned char>(io_target, [&](unsigned char& io_bit)
-                                         { NumericTypesConversion::ConvertNumToBit(value, io_bit, in_listener); });
+        UpdateTargetValue<unsigned char>(
+            io_target, [&](unsigned char& io_bit)
+            { NumericTypesConversion::ConvertParameterNumToBit(value, io_bit, in_listener); });
     }
 };
 
-/// C NUMERIC to the character types: the decimal text of the value within the SQL length, at most 136 characters
-/// (137 when wide); see ExactParameterText.
+/// C NUMERIC to the character types: the decimal text of the value at the C scale within the SQL length, whole or
+/// 22001; see ExactParameterText.
 template <TDWType S>
 requires(IsCharacterSqlType(S)) struct CToSqlFunctor<TDW_C_NUMERIC, S> : ExactParameterText<S>
 {
     explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
-        : ExactParameterText<S>(in_context, Impl::C_NUMERIC_TEXT_CAP)
+        : ExactParameterText<S>(in_context,
+                                Impl::ExactTextCap(Impl::C_NUMERIC_DIGITS, true, in_context.GetSourceScale()))
     {
     }
 
-    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                    IConversionListener& in_listener, bool in_keepLeadingZero, bool in_truncateZero) const
+    void operator()(const void* in_source, long, void* io_target, long& io_length, IConversionListener& in_listener,
+                    bool in_keepLeadingZero, bool in_truncateZero) const
     {
-        this->Write(Impl::ReadCNumeric(in_source, this->scale), in_sourceLength, io_target, io_length, in_listener,
-                    in_keepLeadingZero, in_truncateZero);
+        this->Write(Impl::ReadCNumeric(in_source, this->scale), io_target, io_length, in_listener, in_keepLeadingZero,
+                    in_truncateZero);
     }
 };
 

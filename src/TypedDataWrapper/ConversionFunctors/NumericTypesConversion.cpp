@@ -1,4 +1,5 @@
-// NumericTypesConversion: the bit of an exact number and the plain decimal text of exact numbers.
+// NumericTypesConversion: the bit of an exact number and the plain decimal text of exact numbers, for results and
+// parameters.
 #include "TypedDataWrapper/ConversionFunctors/NumericTypesConversion.h"
 
 #include "Support/Assertions.h"
@@ -6,6 +7,7 @@
 #include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/qel-tools/buf.h"
+#include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 
@@ -90,12 +92,24 @@ void NumericTypesConversion::ConvertNumToBit<TDWExactNumericType>(const TDWExact
     FunctorResults::PostFractionalTruncation(in_belowOneRoundedUp && 0 == out_bit, in_listener);
 }
 
+void NumericTypesConversion::ConvertParameterNumToBit(const TDWExactNumericType& in_value, unsigned char& out_bit,
+                                                      IConversionListener& in_listener)
+{
+    if (in_value == 0 || in_value == 1)
+    {
+        out_bit = in_value == 0 ? 0 : 1;
+        return;
+    }
+    if (in_value < 0 || in_value >= 2)
+        return FunctorResults::PostNumericOutOfRange(in_value < 0, in_listener);
+    FunctorResults::PostStringTruncationError(in_listener);
+}
+
 float NumericTypesConversion::NearestSingle(const TDWExactNumericType& in_value, bool& out_overflow)
 {
     const std::string text = in_value.ToString(true);
     bool failed = false;
-    const float result =
-        NumberConverter::Float_only_Impl<float>::ConvertStringToFloatingPoint(text.data(), text.size(), false, &failed);
+    const float result = NumberConverter::ConvertStringToNearestSingle(text.data(), text.size(), &failed);
     out_overflow = failed || std::isinf(result);
     return out_overflow ? 0.0f : result;
 }
@@ -186,6 +200,37 @@ bool NumericTypesConversion::ConvertExactNumericToChar(const TDWExactNumericType
         out_buffer[kept] = '\0';
     io_length = kept;
     return true;
+}
+
+void NumericTypesConversion::FitParameterText(const TDWExactNumericType& in_value, void* out_target, long& io_length,
+                                              bool in_wide, EncodingType in_encoding, bool in_keepLeadingZero,
+                                              bool in_truncateZero, IConversionListener& in_listener)
+{
+    const long scale = -static_cast<long>(in_value.GetExponent());
+    if (in_value.IsZero())
+    {
+        // "0", or ".00" and "0.00" at scale 2: the scale's zeros after the point.
+        const bool plain = in_truncateZero || scale <= 0;
+        const long length = plain ? 1 : scale + (in_keepLeadingZero ? 2 : 1);
+        TextScratch scratch(static_cast<std::size_t>(length));
+        char* text = scratch.Data();
+        if (plain)
+            text[0] = '0';
+        else
+        {
+            char* out = text;
+            if (in_keepLeadingZero)
+                *out++ = '0';
+            *out++ = '.';
+            std::fill_n(out, scale, '0');
+        }
+        return FitWholeParameterText(text, length, out_target, io_length, in_wide, in_encoding, in_listener);
+    }
+    const std::size_t size = in_value.GetCharArraySize(in_keepLeadingZero);
+    TextScratch scratch(size);
+    const long length =
+        static_cast<long>(in_value.ToCharArray(std::span<char>(scratch.Data(), size), in_keepLeadingZero));
+    FitWholeParameterText(scratch.Data(), length, out_target, io_length, in_wide, in_encoding, in_listener);
 }
 
 void NumericTypesConversion::ConvertExactNumericToWChar(const TDWExactNumericType* in_value, long in_sourceLength,

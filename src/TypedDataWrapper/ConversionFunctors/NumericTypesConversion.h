@@ -30,6 +30,12 @@ public:
     static void ConvertNumToBit(const T& in_value, unsigned char& out_bit, IConversionListener& in_listener,
                                 bool in_belowOneRoundedUp = false);
 
+    /// A parameter's bit, ODBC's C-to-SQL rule: 0 stores 0 and 1 stores 1 without a result; below 0 posts 22003
+    /// TOO_SMALL and 2 or more 22003 TOO_LARGE; any other value (above 0 and below 2, not 1) posts 22001, its fraction
+    /// would be lost. Nothing is stored on an error.
+    static void ConvertParameterNumToBit(const TDWExactNumericType& in_value, unsigned char& out_bit,
+                                         IConversionListener& in_listener);
+
     /// The plain decimal text (no exponent, exactly scale digits after the point) in io_length bytes, in_terminate
     /// adding a NUL that must fit too. The integral digits, the sign of a value of magnitude 1 or more and the
     /// terminator must fit, else 22003 INVALID: nothing written, io_length kept, false returned. Without a buffer
@@ -49,6 +55,15 @@ public:
     static void ConvertExactNumericToWChar(const TDWExactNumericType* in_value, long in_sourceLength, char* out_buffer,
                                            long& io_length, EncodingType in_encoding, IConversionListener& in_listener,
                                            bool in_keepLeadingZero, bool in_truncateZero, bool in_terminate);
+
+    /// A parameter's value as its whole plain decimal text, without a terminator: the text ConvertExactNumericToChar
+    /// writes where it has room, a zero "0" at a scale of 0 or less or with in_truncateZero, else "." and the scale's
+    /// zeros (a "0" first with in_keepLeadingZero). io_length holds the room in characters, or with in_wide in bytes of
+    /// code units of in_encoding, and returns the text's length (bytes when wide). A text longer than the room posts
+    /// 22001 and writes nothing (a parameter's number is never cut); no target: nothing posted.
+    static void FitParameterText(const TDWExactNumericType& in_value, void* out_target, long& io_length, bool in_wide,
+                                 EncodingType in_encoding, bool in_keepLeadingZero, bool in_truncateZero,
+                                 IConversionListener& in_listener);
 
     /// The float nearest the value, read from its decimal text: 0 of its sign or a subnormal below the smallest normal
     /// float, as a narrowed double gives them; out_overflow (and 0) beyond the largest. For values GetSingle refuses.

@@ -215,8 +215,8 @@ requires(IsCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC>
     std::int16_t targetPrecision;
 };
 
-/// Text to C FLOAT or DOUBLE, a zero of the text's sign ("-0" negative zero, as the float columns give it); the length
-/// passed in is the capacity and is left as it is.
+/// Text to C FLOAT or DOUBLE: the nearest value of the type, as the float columns give it (a subnormal, "-0" negative
+/// zero); the length passed in is the capacity and is left as it is.
 template <TDWType S, TDWType C>
 requires(IsCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struct SqlToCFunctor<S, C> final
     : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>

@@ -67,15 +67,16 @@ public:
                                 IConversionListener& in_listener);
 
     /// A float (in_isDouble false) or double at out_target (null: nothing stored). Empty or blank, unreadable: 22018.
-    /// The words store the infinities and a quiet NaN. Below the smallest normal value: +0.0, or with in_zeroKeepsSign
-    /// (the result conversions' rule) 0.0 of the text's sign ("-0" is negative zero). Beyond the range: 22003, too
-    /// small when the trimmed text starts with '-', else too large; with in_floatMaxOutOfRange a float's largest value
-    /// itself is beyond it (the SQL-to-SQL conversions' rule). in_capacity must be at least the size of the value and
-    /// is never written.
+    /// The words store the infinities and a quiet NaN. Below the smallest normal value: +0.0; beyond the range:
+    /// 22003, too small when the trimmed text starts with '-', else too large; with in_floatMaxOutOfRange a float's
+    /// largest value itself is beyond it (the SQL-to-SQL conversions' rule). With in_nearest (the result conversions'
+    /// rule) the value is the nearest of the type, as the float columns give it: a subnormal or a zero of the text's
+    /// sign below the smallest normal value ("-0" is negative zero), a float read to the nearest float (not the
+    /// nearest double narrowed), and 22003 only where that nearest value is an infinity. in_capacity must be at least
+    /// the size of the value and is never written.
     static void ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
                                        const std::int64_t& in_capacity, IConversionListener& in_listener,
-                                       bool in_isDouble, bool in_floatMaxOutOfRange = false,
-                                       bool in_zeroKeepsSign = false);
+                                       bool in_isDouble, bool in_floatMaxOutOfRange = false, bool in_nearest = false);
 
     /// 0 or 1. Empty or blank, the words: 22003 invalid. Unreadable: 22018. Negative: 22003 too small; 2 or more:
     /// 22003 too large (nothing stored). Strictly between 0 and 2: the integral part stored, 01S07 rounded down, or

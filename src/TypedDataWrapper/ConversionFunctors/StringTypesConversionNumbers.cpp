@@ -256,7 +256,7 @@ void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t i
 
 void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
                                                    const std::int64_t&, IConversionListener& in_listener,
-                                                   bool in_isDouble, bool in_floatMaxOutOfRange, bool in_zeroKeepsSign)
+                                                   bool in_isDouble, bool in_floatMaxOutOfRange, bool in_nearest)
 {
     const char* text = in_text;
     std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
@@ -277,6 +277,17 @@ void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int
         break;
     }
     bool failed = false;
+    if (in_nearest && !in_isDouble)
+    {
+        const float nearest = NumberConverter::ConvertStringToNearestSingle(text, length, &failed);
+        if (failed)
+            return in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        if (std::isinf(nearest))
+            return FunctorResults::PostNumericOutOfRange(StringNumbersImpl::StartsWithMinus(text, length), in_listener);
+        if (out_target)
+            std::memcpy(out_target, &nearest, sizeof nearest);
+        return;
+    }
     const double value =
         NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(text, length, false, &failed);
     if (failed)
@@ -286,9 +297,8 @@ void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int
     }
     const double magnitude = std::fabs(value);
     const double smallest = in_isDouble ? DBL_MIN : static_cast<double>(FLT_MIN);
-    if (magnitude < smallest)
-        return StringNumbersImpl::StoreApproximate(out_target, in_zeroKeepsSign ? std::copysign(0.0, value) : 0.0,
-                                                   in_isDouble);
+    if (magnitude < smallest && !in_nearest)
+        return StringNumbersImpl::StoreApproximate(out_target, 0.0, in_isDouble);
     const bool inRange = in_isDouble             ? !std::isinf(value)
                          : in_floatMaxOutOfRange ? magnitude < static_cast<double>(FLT_MAX)
                                                  : magnitude <= static_cast<double>(FLT_MAX);

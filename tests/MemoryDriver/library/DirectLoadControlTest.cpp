@@ -34,13 +34,12 @@ std::size_t ControlOccurrences(const std::string& in_output, const std::string& 
 
 /// After the exit hook: SQL_DROP is the shared free routine's answer (silent success when relaxed), every other
 /// option the gate's refusal. Runs in a child process.
-std::pair<std::string, int> DropAfterExitHook(Library& io_lib, bool in_relaxed)
+std::pair<std::string, int> DropAfterExitHook(bool in_relaxed)
 {
     static SQLHSTMT stmt = SQL_NULL_HANDLE;
     static bool relaxed = false;
     relaxed = in_relaxed;
     return RunAfterExitHook(
-        io_lib,
         [](Library& in_lib)
         {
             SQLHENV env = SQL_NULL_HANDLE;
@@ -80,7 +79,7 @@ TEST_F(DirectLoad, DropAfterTheExitHookIsTheFreeRoutinesAnswer)
     {
         SCOPED_TRACE(c.relaxed);
         m_settings.Write({{"RelaxedErrorReportingDuringUnload", c.relaxed ? "1" : "0"}});
-        const auto [output, status] = DropAfterExitHook(lib, c.relaxed);
+        const auto [output, status] = DropAfterExitHook(c.relaxed);
         EXPECT_EQ(0, status) << output;
         // SQL_CLOSE meets the export's own gate; SQL_DROP never does.
         EXPECT_EQ(1u, ControlOccurrences(output, ":SQLFreeStmt:")) << output;

@@ -73,7 +73,28 @@ struct Library
     /// Opened once for the process, as a driver manager keeps a driver loaded.
     static Library& Get()
     {
-        static Library library = Open();
+        static Library library = Open(std::string(OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_LIBRARY)));
+        return library;
+    }
+
+    /// A load of its own, from a copy of the file: a process that loads the driver for the first time, whatever
+    /// the process it was forked from did with the shared load (the exit hook is registered once per load). The
+    /// copy is removed once it is mapped.
+    static Library OpenCopy()
+    {
+        const std::string source = std::string(OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_LIBRARY));
+        const std::string copy =
+            (std::filesystem::temp_directory_path() / ("ovrin-direct-load-" + std::to_string(getpid()) + ".so"))
+                .string();
+        std::error_code failed;
+        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, failed);
+        if (failed)
+        {
+            ADD_FAILURE() << "copy " << source << " to " << copy << ": " << failed.message();
+            return Library();
+        }
+        Library library = Open(copy);
+        std::filesystem::remove(copy, failed);
         return library;
     }
 
@@ -85,10 +106,9 @@ private:
             ADD_FAILURE() << "the library does not export " << in_name;
     }
 
-    static Library Open()
+    static Library Open(const std::string& path)
     {
         Library library;
-        const std::string path = std::string(OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_LIBRARY));
         library.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!library.handle)
         {
@@ -138,11 +158,10 @@ private:
     }
 };
 
-/// Runs the process exit in a child: in_setup makes the handles it needs (false ends the child with status 4); a
-/// handler registered before the driver's exit hook runs after that hook and calls in_afterHook, whose result is the
-/// child's exit status. Returns the child's standard error and exit status.
-inline std::pair<std::string, int> RunAfterExitHook(Library& io_lib, bool (*in_setup)(Library&),
-                                                    int (*in_afterHook)(Library&))
+/// Runs the process exit in a child, on a load of the library of its own: in_setup makes the handles it needs (false
+/// ends the child with status 4); a handler registered before the driver's exit hook runs after that hook and calls
+/// in_afterHook, whose result is the child's exit status. Returns the child's standard error and exit status.
+inline std::pair<std::string, int> RunAfterExitHook(bool (*in_setup)(Library&), int (*in_afterHook)(Library&))
 {
     int pipeEnds[2];
     if (0 != pipe(pipeEnds))
@@ -152,7 +171,13 @@ inline std::pair<std::string, int> RunAfterExitHook(Library& io_lib, bool (*in_s
     {
         dup2(pipeEnds[1], 2);
         close(pipeEnds[0]);
-        static Library* lib = &io_lib;
+        // The library loaded afresh: the shared load may hold an exit hook registered by an earlier test, which
+        // would run after the handler below instead of before it.
+        static Library fresh;
+        fresh = Library::OpenCopy();
+        if (!fresh.handle)
+            _exit(6);
+        static Library* lib = &fresh;
         static int (*afterHook)(Library&) = in_afterHook;
         std::atexit(
             []
@@ -161,7 +186,7 @@ inline std::pair<std::string, int> RunAfterExitHook(Library& io_lib, bool (*in_s
                 std::fflush(stderr);
                 _exit(status);
             });
-        if (!in_setup(io_lib))
+        if (!in_setup(fresh))
             _exit(4);
         std::exit(0);
     }

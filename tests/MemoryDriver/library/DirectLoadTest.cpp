@@ -424,13 +424,12 @@ TEST_F(DirectLoad, AnsiConnectionAttributesAndDiagnosticFields)
 
 /// Runs the exit hook in a child that allocated an environment: after the hook every export is refused, and
 /// SQLFreeHandle succeeds only when relaxed. Returns the child's standard error and exit status.
-std::pair<std::string, int> AfterExitHook(Library& io_lib, bool in_relaxed)
+std::pair<std::string, int> AfterExitHook(bool in_relaxed)
 {
     static SQLHENV env = SQL_NULL_HANDLE;
     static bool relaxed = false;
     relaxed = in_relaxed;
     return RunAfterExitHook(
-        io_lib,
         [](Library& in_lib) { return SQL_SUCCESS == in_lib.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env); },
         [](Library& in_lib)
         {
@@ -456,7 +455,7 @@ TEST_F(DirectLoad, AfterTheExitHookEveryCallIsRefused)
     {
         SCOPED_TRACE(c.relaxed);
         m_settings.Write({{"RelaxedErrorReportingDuringUnload", c.relaxed ? "1" : "0"}});
-        const auto [output, status] = AfterExitHook(lib, c.relaxed);
+        const auto [output, status] = AfterExitHook(c.relaxed);
         EXPECT_EQ(0, status) << output;
         EXPECT_NE(std::string::npos, output.find(":SQLGetInfo:")) << output;
         std::size_t lines = 0;

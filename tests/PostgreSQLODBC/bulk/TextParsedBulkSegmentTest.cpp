@@ -121,8 +121,10 @@ TEST_F(TextParsedBulk, AnIntegerOrMoneyTextThatDoesNotParseIsItsRowsError)
 
 // A numeric text that does not parse is the row's error: the one SQLGetData raises for the same text (SQLSTATE, key
 // and parameters), posted for its row and column through the fetch's listener, nothing written, the slot at Convert's
-// buffer length; the rows around it convert. A currency sign makes no money of a numeric column's text; a money
-// column's texts are money whatever the server's lc_monetary prints, and are read, never changed.
+// buffer length; the rows around it convert. A text of more significant digits than the exact value holds is no such
+// text: it answers as a shorter number beyond the range, 22003 (it was HY000 TDWNumericOutOfRangeError). A currency
+// sign makes no money of a numeric column's text; a money column's texts are money whatever the server's lc_monetary
+// prints, and are read, never changed.
 TEST_F(TextParsedBulk, ANumericTextThatDoesNotParseIsTheRowsError)
 {
     const std::string nines(140, '9');
@@ -143,14 +145,15 @@ TEST_F(TextParsedBulk, ANumericTextThatDoesNotParseIsTheRowsError)
                   converter->Convert(segment, data.data(), 99, 4, lengths.data(), sizeof(long), listener));
         EXPECT_EQ(Hex(Le(5, 4).data(), 4), Hex(data.data(), 4)) << s;
         EXPECT_EQ(Hex(Le(-2, 4).data(), 4), Hex(data.data() + 8, 4)) << s;
-        for (std::size_t refused : {1, 3, 4, 5, 6})
+        EXPECT_EQ(Hex(Le(0, 4).data(), 4), Hex(data.data() + 12, 4)) << s; // the getter's overflow result
+        for (std::size_t refused : {1, 4, 5, 6})
         {
             EXPECT_EQ(99, lengths[refused]) << s << " row " << refused;
             EXPECT_EQ(Hex(std::string(4, static_cast<char>(OvrinTest::BULK_FILL)).data(), 4),
                       Hex(data.data() + 4 * refused, 4))
                 << s << " row " << refused;
         }
-        EXPECT_EQ((std::vector<long>{4, 99, 4, 99, 99, 99, 99}), lengths) << s;
+        EXPECT_EQ((std::vector<long>{4, 99, 4, 4, 99, 99, 99}), lengths) << s;
         EXPECT_EQ("$1,234.56", texts[6]);
         struct Posted
         {
@@ -162,7 +165,7 @@ TEST_F(TextParsedBulk, ANumericTextThatDoesNotParseIsTheRowsError)
         const std::vector<Posted> expected = {
             {"22018", "TDWNumericStringError", {"NaN", "ToString"}, 2},
             {"01S07", "FractionalTrunc", {}, 3},
-            {"HY000", "TDWNumericOutOfRangeError", {nines, "ToString"}, 4},
+            {"22003", "NumericValOutOfRange", {}, 4},
             {"22018", "TDWNumericStringError", {texts[4], "ToString"}, 5},
             {"22018", "TDWNumericStringError", {"$", "ToString"}, 6},
             {"22018", "TDWNumericStringError", {"$1,234.56", "ToString"}, 7},

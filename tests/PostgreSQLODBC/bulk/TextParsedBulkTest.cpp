@@ -4,6 +4,7 @@
 // TextParsedBulkSegmentTest.cpp). Each value runs as the middle row of a segment of each layout between NULL rows,
 // with and without a buffer.
 #include "PostgreSQLODBC/DataEngine/Bulk/IntegerConverter.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDLongNumericText.h"
 #include "PostgreSQLODBC/unit/DriverTestSupport.h"
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
@@ -350,6 +351,17 @@ TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
     // The 68-byte image of 12.34: exponent -2, magnitude 1234 in one word, sign +1, every other byte zero.
     const std::string image = Le(-2, 4) + Le(1234, 4) + std::string(52, '\0') + Le(1, 2) + std::string(2, '\0') +
                               Le(1, 1) + std::string(3, '\0');
+    // Texts of more significant digits than the exact value holds (135 or more) answer as a shorter number of the
+    // same value (they were the row's error, HY000 TDWNumericOutOfRangeError).
+    const std::string nines = std::string(135, '9');
+    const std::string minusNines = "-" + nines;
+    const std::string tenth = "0." + std::string(140, '1'); // 0.111...
+    const std::string minusTenth = "-" + tenth;
+    const std::string aboveOne = "1." + std::string(139, '0') + "1"; // 1.000...0001
+    const std::string exactOne = "1." + std::string(140, '0');
+    const std::string twelve = "12." + std::string(200, '5');
+    const std::string tiny = "0." + std::string(400, '0') + std::string(140, '3'); // below the smallest double
+    const std::string huge = std::string(310, '1') + "." + std::string(10, '1');   // beyond the largest double
     const Case cases[] = {
         {TDW_C_SLONG, "12.34", {}, Le(12, 4), 4, "01S07 down"},
         {TDW_C_SLONG, "-12.34", {}, Le(-12, 4), 4, "01S07 up"},
@@ -420,6 +432,30 @@ TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
         {TDW_C_SLONG, "NaN", {}, untouched, 4, "22018 TDWNumericStringError|NaN|ToString"},
         {TDW_C_NUMERIC, "Infinity", {64, 38, 0}, untouched, 19, "22018 TDWNumericStringError|Infinity|ToString"},
         {TDW_C_BIT, "-Infinity", {}, untouched, 1, "22018 TDWNumericStringError|-Infinity|ToString"},
+        {TDW_C_DOUBLE, nines.c_str(), {}, Double(1e135), 8, ""}, // the nearest double
+        {TDW_C_DOUBLE, tenth.c_str(), {}, Double(0.1111111111111111), 8, ""},
+        {TDW_C_DOUBLE, minusTenth.c_str(), {}, Double(-0.1111111111111111), 8, ""},
+        {TDW_C_DOUBLE, tiny.c_str(), {}, Double(0.0), 8, ""}, // below the smallest: zero
+        {TDW_C_DOUBLE, huge.c_str(), {}, Double(0.0), 8, "22003 large"},
+        {TDW_C_FLOAT, nines.c_str(), {}, Float(0.0f), 4, "22003 large"}, // beyond the largest float
+        {TDW_C_FLOAT, minusNines.c_str(), {}, Float(0.0f), 4, "22003 small"},
+        {TDW_C_FLOAT, tenth.c_str(), {}, Float(0.111111112f), 4, ""},
+        {TDW_C_SLONG, nines.c_str(), {}, Le(0, 4), 4, "22003 large"},
+        {TDW_C_SBIGINT, minusNines.c_str(), {}, Le(0, 8), 8, "22003 small"},
+        {TDW_C_SLONG, twelve.c_str(), {}, Le(12, 4), 4, "01S07 down"},
+        {TDW_C_UTINYINT, minusTenth.c_str(), {}, Le(0, 1), 1, "01S07 up"},
+        {TDW_C_BIT, nines.c_str(), {}, untouched, 1, "22003 large"},
+        {TDW_C_BIT, minusTenth.c_str(), {}, untouched, 1, "22003 small"},
+        {TDW_C_BIT, tenth.c_str(), {}, std::string(1, '\0'), 1, "01S07 down"},
+        {TDW_C_BIT, aboveOne.c_str(), {}, "\x01", 1, "01S07 down"},
+        {TDW_C_BIT, exactOne.c_str(), {}, "\x01", 1, ""},
+        {TDW_C_NUMERIC, twelve.c_str(), {64, 38, 2}, Numeric(38, 2, 1, 1255), 19, "01S07 down"},
+        {TDW_C_NUMERIC, nines.c_str(), {64, 38, 0}, untouched, 19, "22003 large"},
+        {TDW_C_INTERVAL_DAY, nines.c_str(), lp2, Interval(0, 0, {}), 28, "22015 large"},
+        {TDW_C_INTERVAL_SECOND, twelve.c_str(), lp2, Interval(6, 0, {0, 0, 0, 12, 555555}), 28, "01S07 down"},
+        {TDW_C_INTERVAL_DAY_TO_HOUR, nines.c_str(), {}, untouched, 28, "07006"},
+        {TDW_C_BINARY, nines.c_str(), {68}, untouched, 68, "22003 large"}, // no image holds it
+        {TDW_C_BINARY, minusTenth.c_str(), {68}, untouched, 68, "22003 small"},
     };
     for (TDWType s : {TDW_SQL_NUMERIC, TDW_SQL_DECIMAL})
     {
@@ -447,7 +483,8 @@ std::string WordsToDecimal(std::vector<std::uint32_t> in_words)
 
 // Exact texts of up to 140 significant digits against the committed vectors of Python's decimal module: the NUMERIC
 // cell's 68-byte image holds each value exactly (compared as sign, coefficient without trailing zeros and exponent),
-// and a text of more than 134 significant digits or outside the grammar is the row's error, SQLGetData's.
+// and a text outside the grammar is the row's error, SQLGetData's, as is a text of more than 134 significant digits in
+// a form the service never writes (an exponent); a plain one is 22003 by its sign (no image holds it).
 TEST_F(TextParsedBulk, ExactTextsAgreeWithPythonsDecimal)
 {
     const std::string path = std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) +
@@ -471,6 +508,15 @@ TEST_F(TextParsedBulk, ExactTextsAgreeWithPythonsDecimal)
             std::string key;
             fields >> key;
             const char* state = "TDWNumericStringError" == key ? "22018" : "HY000";
+            if (VUDLongNumericText::IsLong(text.data(), text.size()))
+            {
+                // A plain text of more significant digits than the exact value holds: no image holds it, 22003 by
+                // sign as a value beyond the type; a text of another form (an exponent) is the row's error.
+                EXPECT_EQ('-' == text[0] ? "22003 small" : "22003 large", row.posts) << line;
+                EXPECT_EQ(68, row.length) << line;
+                ++refused;
+                continue;
+            }
             EXPECT_EQ(std::string(state) + " " + key + "|" + text + "|ToString", row.posts) << line;
             EXPECT_EQ(68, row.length) << line;
             ++refused;

@@ -133,8 +133,8 @@ template <typename Face> const char* Kind(const AutoPtr<Face>& in_converter)
     if (nullptr != dynamic_cast<const VUDNumericToFloatingConverter*>(in_converter.Get()) ||
         nullptr != dynamic_cast<const VUDFloatingToNumericConverter*>(in_converter.Get()))
         return "floating";
-    if (nullptr != dynamic_cast<const VUDNumericToStructConverter*>(in_converter.Get()))
-        return "struct";
+    if (nullptr != dynamic_cast<const VUDLongNumericConverter*>(in_converter.Get()))
+        return "long";
     return "other";
 }
 } // namespace
@@ -168,11 +168,16 @@ TEST_F(ConverterFactories, CustomConverterOfEachPair)
         {SQL_VARBINARY, SQL_C_BINARY, ENC_UTF_8, "none"},
         {SQL_NUMERIC, SQL_C_DOUBLE, ENC_UTF_8, "floating"}, // exact numbers and the floating C types: NaN, infinities
         {SQL_DECIMAL, SQL_C_FLOAT, ENC_UTF_8, "floating"},
-        {SQL_NUMERIC, SQL_C_NUMERIC, ENC_UTF_8, "struct", "none"}, // texts longer than the exact value holds
+        {SQL_NUMERIC, SQL_C_NUMERIC, ENC_UTF_8, "long", "none"}, // texts longer than the exact value holds, into
+        {SQL_DECIMAL, SQL_C_SLONG, ENC_UTF_8, "long", "none"},   // the exact C types and BINARY
+        {SQL_NUMERIC, SQL_C_UBIGINT, ENC_UTF_8, "long", "none"},
+        {SQL_NUMERIC, SQL_C_BIT, ENC_UTF_8, "long", "none"},
+        {SQL_NUMERIC, SQL_C_BINARY, ENC_UTF_8, "long", "none"},
+        {SQL_NUMERIC, SQL_C_INTERVAL_DAY, ENC_UTF_8, "long", "none"},
+        {SQL_DECIMAL, SQL_C_INTERVAL_HOUR_TO_SECOND, ENC_UTF_8, "long", "none"},
         {SQL_NUMERIC, SQL_C_DEFAULT, ENC_UTF_8, "narrow", "none"}, // the default, SQL_C_CHAR: the text as it is
         {SQL_DECIMAL, SQL_C_DEFAULT, ENC_UTF_8, "narrow", "none"},
         {SQL_INTEGER, SQL_C_DEFAULT, ENC_UTF_8, "none"}, // other defaults are no text: the tables
-        {SQL_NUMERIC, SQL_C_SLONG, ENC_UTF_8, "none"},   // the other C types of exact numbers: the tables
         {SQL_DOUBLE, SQL_C_FLOAT, ENC_UTF_8, "none"},    // the floating SQL types hold them themselves
     };
     VUDSqlDataFactory dataFactory;

@@ -276,6 +276,53 @@ TEST_F(ServerTextParsing, LongNumericTextsForTheNumericStructure)
     }
 }
 
+// The same texts for the other C types: the exact ones (integers, BIT, intervals) from a shorter text whose answer is
+// the whole text's (a text of more integral digits than any of them holds: its sign and a one of 40 digits), FLOAT and
+// DOUBLE as the nearest value of the whole text.
+TEST_F(ServerTextParsing, LongNumericTextsForTheOtherTargets)
+{
+    const std::string ones = std::string(140, '1');
+    const std::string beyond = "1" + std::string(39, '0');
+    const struct
+    {
+        std::string text;
+        bool isLong;
+        std::string reduced;  // for the exact targets
+        double nearestDouble; // 0 with out of range
+        bool doubleInRange;
+        float nearestFloat;
+        bool floatInRange;
+    } cases[] = {
+        {std::string(134, '9'), false, "", 0, true, 0, true}, // the exact value holds it: the standard reading
+        {std::string(135, '9'), true, beyond, 1e135, true, 0, false},
+        {"-" + std::string(135, '9'), true, "-" + beyond, -1e135, true, 0, false},
+        {"-" + std::string(39, '1') + "." + ones, true, "-" + beyond, -1.1111111111111111e38, true, -1.11111111e38f,
+         true},
+        {"0." + ones, true, "0." + std::string(100, '1') + "1", 0.1111111111111111, true, 0.111111112f, true},
+        {"7." + std::string(200, '0'), true, "7." + std::string(99, '0'), 7.0, true, 7.0f, true},
+        {std::string(309, '9') + "." + ones, true, beyond, 0, false, 0, false}, // beyond the largest double
+        {"0." + std::string(320, '0') + ones, true, "0." + std::string(100, '0') + "1", 1.1111111111111e-321, true,
+         0.0f, true},                                                   // a subnormal double, a zero float
+        {"1e500" + std::string(200, '0'), false, "", 0, true, 0, true}, // no plain decimal text
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.isLong, VUDLongNumericText::IsLong(c.text.data(), c.text.size())) << c.text;
+        std::string reduced = "untouched";
+        EXPECT_EQ(c.isLong, VUDLongNumericText::ForExactTargets(c.text.data(), c.text.size(), reduced)) << c.text;
+        EXPECT_EQ(c.isLong ? c.reduced : "untouched", reduced) << c.text;
+        if (!c.isLong)
+            continue;
+        double asDouble = -1;
+        EXPECT_EQ(c.doubleInRange, VUDLongNumericText::NearestFloating(c.text.data(), c.text.size(), asDouble))
+            << c.text;
+        EXPECT_EQ(c.nearestDouble, asDouble) << c.text;
+        float asFloat = -1;
+        EXPECT_EQ(c.floatInRange, VUDLongNumericText::NearestFloating(c.text.data(), c.text.size(), asFloat)) << c.text;
+        EXPECT_EQ(c.nearestFloat, asFloat) << c.text;
+    }
+}
+
 TEST_F(ServerTextParsing, NullTimestampText)
 {
     TDWTimestamp value;

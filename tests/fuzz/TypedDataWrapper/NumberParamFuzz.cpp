@@ -149,17 +149,14 @@ bool Expected(TDWType in_c, TDWType in_s, const ConversionResult* in_result)
         return true;
     const ConversionState state = in_result->GetConversionState();
     const bool floating = IsFloatingSource(in_c);
-    const bool integer = IsCIntegerType(in_c);
     if (IsIntegerSqlType(in_s) || IsApproximateSqlType(in_s))
         return CONV_NUMERIC_OUT_OF_RANGE == state;
-    if (TDW_SQL_BIT == in_s)
-        return CONV_NUMERIC_OUT_OF_RANGE == state || (floating && CONV_STRING_TRUNCATION_ERR == state) ||
-               (!integer && !floating && CONV_FRACTIONAL_TRUNCATION == state);
+    // BIT and the character types: 22001 for a number the bit or the text would cut (into BIT from an integer only
+    // at a C scale); 22003 beyond a bit's range, and for a failed widening of wide text.
+    if (TDW_SQL_BIT == in_s || IsCharacterSqlType(in_s))
+        return CONV_NUMERIC_OUT_OF_RANGE == state || CONV_STRING_TRUNCATION_ERR == state;
     if (TDW_SQL_NUMERIC == in_s || TDW_SQL_DECIMAL == in_s)
         return CONV_NUMERIC_OUT_OF_RANGE == state || (floating && CONV_FRACTIONAL_TRUNCATION == state);
-    if (IsCharacterSqlType(in_s))
-        return floating ? CONV_STRING_TRUNCATION_ERR == state || CONV_NUMERIC_OUT_OF_RANGE == state
-                        : CONV_NUMERIC_OUT_OF_RANGE == state || CONV_STRING_TRUNCATION == state;
     return CONV_INTERVAL_FIELD_OVERFLOW == state || CONV_FRACTIONAL_TRUNCATION == state;
 }
 

@@ -15,10 +15,9 @@
 #include "TypedDataWrapper/ConversionFunctors/SqlGuidToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/TextParseFailure.h"
-
-#include <sqltypes.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -140,7 +139,9 @@ template <> struct VUDTextParsedCell<Support::TDW_SQL_GUID, Support::TDW_C_BINAR
 
 /// NUMERIC or DECIMAL (S) to C FLOAT or C DOUBLE (C): the server's texts of NaN and the infinities, which no exact
 /// value holds, are stored as those floating values without a result, as SQLGetData stores them
-/// (VUDNumericToFloatingConverter); every other text is parsed and converted as the row's other cells are.
+/// (VUDNumericToFloatingConverter), and so are texts of more significant digits than the exact value holds, as their
+/// nearest value (0 and 22003 by sign beyond the range); every other text is parsed and converted as the row's other
+/// cells are.
 template <Support::TDWType S, Support::TDWType C>
 class VUDNumericToFloatingFunctor
     : ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter, typename VUDTextParse<S>::Intermediate>
@@ -155,14 +156,18 @@ public:
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     Support::IConversionListener& in_listener)
     {
-        const std::optional<double> special = VUDNumericSpecials::Read(
-            static_cast<const char*>(in_source), static_cast<std::size_t>(std::max<long>(in_sourceLength, 0)));
-        if (!special)
+        const char* text = static_cast<const char*>(in_source);
+        const std::size_t length = static_cast<std::size_t>(std::max<long>(in_sourceLength, 0));
+        const std::optional<double> special = VUDNumericSpecials::Read(text, length);
+        if (!special && !VUDLongNumericText::IsLong(text, length))
             return Parsed::operator()(in_source, in_sourceLength, io_target, io_length, in_listener);
         io_length = sizeof(Floating);
-        const Floating value = static_cast<Floating>(*special);
+        Floating value = static_cast<Floating>(special ? *special : 0.0);
+        const bool inRange = special || VUDLongNumericText::NearestFloating(text, length, value);
         if (io_target)
             std::memcpy(io_target, &value, sizeof value);
+        if (!inRange)
+            Support::FunctorResults::PostNumericOutOfRange(VUDLongNumericText::IsNegative(text, length), in_listener);
     }
 };
 
@@ -173,16 +178,22 @@ requires(Support::IsExactNumericSqlType(S) &&
     typedef VUDNumericToFloatingFunctor<S, C> type;
 };
 
-/// NUMERIC or DECIMAL (S) to C NUMERIC: a text with more significant digits than the exact value holds is read as
-/// SQLGetData reads it (VUDLongNumericText): 22003 for more integral digits than C NUMERIC holds (nothing written,
-/// the structure's length), else the reduced text through the row's other path; every other text as the row's other
-/// cells are.
-template <Support::TDWType S>
-class VUDNumericToStructFunctor : ConvertFromCharFunctor<S, Support::TDW_C_NUMERIC, typename VUDTextParse<S>::Converter,
-                                                         typename VUDTextParse<S>::Intermediate>
+/// The C types a long numeric text reaches through a shorter text (VUDLongNumericText::ForExactTargets).
+constexpr bool IsLongNumericExactTarget(Support::TDWType in_type)
 {
-    typedef ConvertFromCharFunctor<S, Support::TDW_C_NUMERIC, typename VUDTextParse<S>::Converter,
-                                   typename VUDTextParse<S>::Intermediate>
+    return Support::TDW_C_NUMERIC == in_type || Support::TDW_C_BIT == in_type || Support::IsCIntegerType(in_type) ||
+           (in_type >= Support::TDW_C_INTERVAL_DAY && in_type <= Support::TDW_C_INTERVAL_YEAR_TO_MONTH);
+}
+
+/// NUMERIC or DECIMAL (S) to an exact C type (C NUMERIC, an integer, BIT, an interval) or C BINARY (C): a text with
+/// more significant digits than the exact value holds is read as SQLGetData reads it (VUDLongNumericConverter): into
+/// an exact type the shorter text of VUDLongNumericText::ForExactTargets through the row's other path, into BINARY
+/// 22003 by sign (the image's length, nothing written); every other text as the row's other cells are.
+template <Support::TDWType S, Support::TDWType C>
+class VUDLongNumericFunctor
+    : ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter, typename VUDTextParse<S>::Intermediate>
+{
+    typedef ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter, typename VUDTextParse<S>::Intermediate>
         Parsed;
 
 public:
@@ -193,27 +204,29 @@ public:
     {
         const char* text = static_cast<const char*>(in_source);
         const std::size_t length = static_cast<std::size_t>(std::max<long>(in_sourceLength, 0));
-        std::string reduced;
-        switch (VUDLongNumericText::ForNumericStruct(text, length, reduced))
+        if constexpr (Support::TDW_C_BINARY == C)
         {
-        case VUDNumericStructFit::PARSES:
-            break;
-        case VUDNumericStructFit::TOO_LARGE:
-            io_length = static_cast<long>(sizeof(SQL_NUMERIC_STRUCT));
+            if (!VUDLongNumericText::IsLong(text, length))
+                return Parsed::operator()(in_source, in_sourceLength, io_target, io_length, in_listener);
+            io_length = static_cast<long>(sizeof(Support::TDWExactNumericType));
             return Support::FunctorResults::PostNumericOutOfRange(VUDLongNumericText::IsNegative(text, length),
                                                                   in_listener);
-        case VUDNumericStructFit::REDUCED:
-            return Parsed::operator()(reduced.data(), static_cast<long>(reduced.size()), io_target, io_length,
-                                      in_listener);
         }
-        Parsed::operator()(in_source, in_sourceLength, io_target, io_length, in_listener);
+        else
+        {
+            std::string reduced;
+            if (!VUDLongNumericText::ForExactTargets(text, length, reduced))
+                return Parsed::operator()(in_source, in_sourceLength, io_target, io_length, in_listener);
+            Parsed::operator()(reduced.data(), static_cast<long>(reduced.size()), io_target, io_length, in_listener);
+        }
     }
 };
 
-template <Support::TDWType S>
-requires(Support::IsExactNumericSqlType(S)) struct VUDTextParsedCell<S, Support::TDW_C_NUMERIC>
+template <Support::TDWType S, Support::TDWType C>
+requires(Support::IsExactNumericSqlType(S) &&
+         (IsLongNumericExactTarget(C) || Support::TDW_C_BINARY == C)) struct VUDTextParsedCell<S, C>
 {
-    typedef VUDNumericToStructFunctor<S> type;
+    typedef VUDLongNumericFunctor<S, C> type;
 };
 
 template <Support::TDWType S, Support::TDWType C> using VUDTextParsedFunctor = typename VUDTextParsedCell<S, C>::type;

@@ -1,9 +1,11 @@
-// VUDNumericFloatingConverter: the server's words for NaN and the infinities, read and written.
+// VUDNumericFloatingConverter: the server's words for NaN and the infinities, read and written, and long numerics read.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDLongNumericText.h"
 #include "Support/Assertions.h"
+#include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlData.h"
 
@@ -65,26 +67,38 @@ ConversionResult* VUDNumericToFloatingConverter::Convert(Support::SqlData& in_so
         return m_standard->Convert(in_source, io_target);
     DSCharBaseDataType& holder = DSCharBaseDataType::Of(in_source, m_holder);
     holder.RefreshCharBuffer();
-    const std::optional<double> special =
-        VUDNumericSpecials::Read(holder.GetCharBuffer(), holder.GetCharBufferLength());
-    if (!special)
+    const char* text = holder.GetCharBuffer();
+    const std::size_t length = holder.GetCharBufferLength();
+    const std::optional<double> special = VUDNumericSpecials::Read(text, length);
+    if (!special && !VUDLongNumericText::IsLong(text, length))
         return m_standard->Convert(in_source, io_target);
     io_target.SetNull(false);
     void* target = io_target.IsBufferValid() ? io_target.GetBufferAtOffset() : nullptr;
+    bool inRange = true;
     if (m_double)
     {
+        double value = special ? *special : 0.0;
+        if (!special)
+            inRange = VUDLongNumericText::NearestFloating(text, length, value);
         if (target != nullptr)
-            std::memcpy(target, &*special, sizeof(double));
-        io_target.SetLength(sizeof(double));
+            std::memcpy(target, &value, sizeof value);
+        io_target.SetLength(sizeof value);
     }
     else
     {
-        const float narrowed = static_cast<float>(*special);
+        float value = special ? static_cast<float>(*special) : 0.0f;
+        if (!special)
+            inRange = VUDLongNumericText::NearestFloating(text, length, value);
         if (target != nullptr)
-            std::memcpy(target, &narrowed, sizeof narrowed);
-        io_target.SetLength(sizeof narrowed);
+            std::memcpy(target, &value, sizeof value);
+        io_target.SetLength(sizeof value);
     }
-    return nullptr;
+    if (inRange)
+        return nullptr;
+    // Beyond the type's range, as the standard converter answers a shorter number: 0 and 22003 by sign.
+    return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(VUDLongNumericText::IsNegative(text, length)
+                                                                  ? Support::CONV_OVERFLOW_TOO_SMALL
+                                                                  : Support::CONV_OVERFLOW_TOO_LARGE);
 }
 
 VUDFloatingToNumericConverter::VUDFloatingToNumericConverter(Support::AutoPtr<Support::ICToSqlConverter> in_standard,

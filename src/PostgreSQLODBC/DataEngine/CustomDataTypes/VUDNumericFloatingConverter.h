@@ -1,6 +1,6 @@
 // VUDNumericFloatingConverter: the numeric values no exact value holds, NaN and the infinities (the server's "NaN",
-// "Infinity" and "-Infinity"), between NUMERIC or DECIMAL values held as text and the application's C FLOAT and
-// C DOUBLE, which hold them.
+// "Infinity" and "-Infinity") and texts of more digits than it holds, between NUMERIC or DECIMAL values held as text
+// and the application's C FLOAT and C DOUBLE, which hold them or their nearest value.
 #pragma once
 
 #include "Support/AutoPtr.h"
@@ -30,8 +30,10 @@ std::string_view TextOf(double in_value);
 } // namespace VUDNumericSpecials
 
 /// A NUMERIC or DECIMAL value held as text to C FLOAT or C DOUBLE: the text of a special value is stored as that
-/// floating value without a result; every other value, NULL included, goes to the standard converter (which refuses
-/// a text that is no number as before). The source must be a DSCharBaseDataType (else the assertion exception).
+/// floating value without a result; a text of more significant digits than the exact value holds as its nearest value
+/// (VUDLongNumericText::NearestFloating), or beyond the type's range 0 with 22003 by sign, as a shorter number; every
+/// other value, NULL included, goes to the standard converter (which refuses a text that is no number as before). The
+/// source must be a DSCharBaseDataType (else the assertion exception).
 class VUDNumericToFloatingConverter final : public Support::ISqlToCConverter
 {
 public:

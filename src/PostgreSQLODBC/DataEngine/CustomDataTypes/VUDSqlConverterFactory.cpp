@@ -10,6 +10,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerInterval.h"
 #include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -79,13 +80,15 @@ bool IsNumericFloatingPair(const Support::SqlData& in_value, const SqlCTypeMetad
            (Support::TDW_C_FLOAT == cType || Support::TDW_C_DOUBLE == cType) &&
            nullptr != dynamic_cast<const DSCharExactNumericType*>(&in_value);
 }
-/// A text-backed NUMERIC or DECIMAL value and a C NUMERIC buffer: the pair whose converter reads the texts the exact
-/// value cannot hold.
-bool IsNumericStructPair(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType)
+/// A text-backed NUMERIC or DECIMAL value and an exact C buffer (C NUMERIC, an integer, BIT, an interval) or C
+/// BINARY: the pair whose converter reads the texts the exact value cannot hold.
+bool IsLongNumericPair(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType)
 {
     const Support::TDWType sqlType = in_value.GetMetadata()->GetTDWType();
-    return (Support::TDW_SQL_NUMERIC == sqlType || Support::TDW_SQL_DECIMAL == sqlType) &&
-           Support::TDW_C_NUMERIC == in_cType.GetTDWType() &&
+    const Support::TDWType cType = in_cType.GetTDWType();
+    const bool target = Support::TDW_C_NUMERIC == cType || Support::TDW_C_BIT == cType ||
+                        Support::TDW_C_BINARY == cType || Support::IsCIntegerType(cType) || in_cType.IsIntervalType();
+    return (Support::TDW_SQL_NUMERIC == sqlType || Support::TDW_SQL_DECIMAL == sqlType) && target &&
            nullptr != dynamic_cast<const DSCharExactNumericType*>(&in_value);
 }
 } // namespace
@@ -109,12 +112,12 @@ VUDSqlConverterFactory::CreateNewCustomSqlToCConverter(const Support::SqlData& i
             GetSqlToCBuilder(sqlType.GetTDWType(), cType.GetTDWType())(sqlType, cType, GetConversionFlagsSource()),
             Support::TDW_C_DOUBLE == cType.GetTDWType()));
     }
-    if (IsNumericStructPair(in_source, cType))
+    if (IsLongNumericPair(in_source, cType))
     {
         const SqlTypeMetadata& sqlType = *in_source.GetMetadata();
-        return AutoPtr<Support::ISqlToCConverter>(new VUDNumericToStructConverter(
+        return AutoPtr<Support::ISqlToCConverter>(new VUDLongNumericConverter(
             GetSqlToCBuilder(sqlType.GetTDWType(), cType.GetTDWType())(sqlType, cType, GetConversionFlagsSource()),
-            sqlType));
+            sqlType, Support::TDW_C_BINARY == cType.GetTDWType()));
     }
     return ChooseConverter<Support::ISqlToCConverter>(in_source, cType, true);
 }
