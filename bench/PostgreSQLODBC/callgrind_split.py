@@ -25,7 +25,10 @@ SOURCE_FOLDER = re.compile(r"(?:^|/)src/([A-Za-z0-9_]+)/")
 
 
 class Profile:
-    """One callgrind output file: self cost per function and, per call edge, the count and the inclusive cost."""
+    """One callgrind output file: self cost per function and, per call edge, the count and the inclusive cost. A
+    function is (object, name, callgrind's number of it): functions of one name in one object (the static
+    initialisers of two unity files, two files' helpers in anonymous namespaces) stay apart, each with its own file,
+    whatever order the profile lists them in."""
 
     def __init__(self, path):
         self.self_cost = collections.Counter()  # function -> instructions
@@ -45,6 +48,11 @@ class Profile:
                 table[match.group(1)] = match.group(2)
             return table.get(match.group(1), "?")
 
+        def function(kind, text):
+            """(name, number): callgrind numbers each function of its profile once."""
+            match = re.match(r"\((\d+)\)", text)
+            return name(kind, text), match.group(1) if match else None
+
         ob = fl = fn = None
         cob = cfn = None
         pending_calls = None  # the count of the call whose inclusive cost comes on the next cost line
@@ -58,7 +66,7 @@ class Profile:
                     fields = line.split()
                     cost = int(fields[1]) if len(fields) > 1 else 0
                     if pending_calls is not None:
-                        edge = self.edges[(fn, (cob or ob[0], cfn))]
+                        edge = self.edges[(fn, (cob or ob[0],) + cfn)]
                         edge[0] += pending_calls
                         edge[1] += cost
                         pending_calls = None
@@ -77,19 +85,19 @@ class Profile:
                 elif key in ("fi", "fe"):
                     name("fl", value)
                 elif key == "fn":
-                    fn = (ob[0], name("fn", value))
+                    fn = (ob[0],) + function("fn", value)
                     self.file.setdefault(fn, fl)
                 elif key == "cob":
                     cob = name("cob", value)
                 elif key in ("cfi", "cfl"):
                     name("fl", value)
                 elif key == "cfn":
-                    cfn = name("cfn", value)
+                    cfn = function("cfn", value)
                 elif key == "calls":
                     pending_calls = int(value.split()[0])
 
     def owner(self, function, driver, manager):
-        obj, _ = function
+        obj = function[0]
         base = os.path.basename(obj)
         if base.startswith(driver):
             folders = SOURCE_FOLDER.findall(self.file.get(function) or "")

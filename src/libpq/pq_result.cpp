@@ -6,12 +6,15 @@
 #include "libpq/pq_port.h"
 
 #include <limits.h>
+#include <new>
 #include <stdlib.h>
 #include <string.h>
 
 pg_result* PQmakeEmptyPGresult(pg_conn* conn, ExecStatusType status)
 {
-    auto* result = static_cast<pg_result*>(calloc(1, sizeof(pg_result)));
+    // Zeroed by its initialiser rather than by calloc, which never takes a block from the allocator's per-thread
+    // cache (a malloc and a memset the compiler would turn into calloc again): a result is made for every statement.
+    auto* result = new (std::nothrow) pg_result();
     if (result == nullptr)
         return nullptr;
     result->resultStatus = status;
@@ -220,7 +223,7 @@ void PQclear(pg_result* res)
         free(block);
     }
     free(res->tuples);
-    free(res);
+    delete res;
 }
 
 void pqInternalNotice(const PGNoticeHooks* hooks, const char* fmt, ...)

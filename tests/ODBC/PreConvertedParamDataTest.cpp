@@ -227,7 +227,7 @@ TEST_F(PreConvertedParamDataTest, WarningsLeaveWithTheirValues)
     store.AddConvertedValue(1, &Text("c"),
                             warning(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(CONV_FRACTIONAL_ROUNDED_UP)));
     store.AddConvertedValue(1, &Text("d"), warning(ConversionResult::MAKE_STRING_TRUNCATION()));
-    EXPECT_EQ(3u, store.GetContext(1).Warnings.size());
+    EXPECT_EQ(3u, store.GetWarningCount(1));
 
     SqlData& out = NewValue(SQL_VARCHAR);
     std::unique_ptr<ConversionResult> taken;
@@ -237,14 +237,14 @@ TEST_F(PreConvertedParamDataTest, WarningsLeaveWithTheirValues)
     ASSERT_TRUE(store.GetNextConvertedValue(1, out, &taken));
     EXPECT_EQ(nullptr, taken) << "b had none";
     store.SkipNextConvertedValue(1); // c, and its warning with it
-    EXPECT_EQ(1u, store.GetContext(1).Warnings.size());
+    EXPECT_EQ(1u, store.GetWarningCount(1));
     SqlData& attached = NewValue(SQL_VARCHAR, TDW_BUFFER_ATTACHED); // refuses SetLength
     EXPECT_NE("none", Failure([&] { store.GetNextConvertedValue(1, attached, &taken); }));
-    EXPECT_EQ(1u, store.GetContext(1).Warnings.size()) << "kept by the failed read";
+    EXPECT_EQ(1u, store.GetWarningCount(1)) << "kept by the failed read";
     ASSERT_TRUE(store.GetNextConvertedValue(1, out, &taken));
     ASSERT_NE(nullptr, taken);
     EXPECT_EQ("64", Hex(out.GetBuffer(), out.GetLength()));
-    EXPECT_TRUE(store.GetContext(1).Warnings.empty());
+    EXPECT_EQ(0u, store.GetWarningCount(1));
 }
 
 // A read that fails (the target cannot take the length) restores the read position: the entry is still there.

@@ -130,12 +130,13 @@ protected:
         GetDataCache();
         GetDataCache(GetDataCache&&) noexcept;
         ~GetDataCache();
+        // The flags first, in one word: one cache per column is made with every result.
         bool valid;                                              // cData's type is cType
         std::int16_t cType;                                      // the C type of cData
+        bool ardSynchronised;                                    // cData's metadata came from the ARD record
         Support::AutoPtr<Support::SqlCData> cData;               // from the connection's pool, given back
         std::unique_ptr<OutputDataMultipartConverter> multipart; // may be null
         std::unique_ptr<FixedWidthCellConverter> fixedWidth;     // may be null
-        bool ardSynchronised;                                    // cData's metadata came from the ARD record
         std::uint64_t changeCounter;                             // the ARD's record counter at that time
         std::int64_t bufferLength;                               // the BufferLength the converter was built for
         std::unique_ptr<ConvertedTextParts> textParts; // the rest of a cut character text of a non-text column

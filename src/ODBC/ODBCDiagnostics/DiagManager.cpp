@@ -95,8 +95,20 @@ void DiagManager::DiagRecordPool::Release(Records& io_records) noexcept
 
 namespace
 {
-/// The innermost warning watch of the thread (DiagManager::ThreadWarnings), or null.
-thread_local DiagManager::ThreadWarnings* t_innermostWarnings = nullptr;
+/// Numbers every warning posted in the process, in the order of the posts: a watch reads it when it is made, and a
+/// warning of the watch's thread posted since then on its manager has a later number.
+std::atomic<std::uint64_t> s_warningSequence{0};
+
+/// The thread's last warning on a manager, by the number above. A record left by a manager destroyed since holds a
+/// number earlier than that of any watch on a manager made later at the same address.
+struct ThreadWarningPost
+{
+    const DiagManager* manager; // null: a free entry
+    std::uint64_t sequence;
+};
+constexpr std::size_t THREAD_WARNING_POSTS = 8; // the managers a thread keeps its last warnings of
+thread_local ThreadWarningPost t_warningPosts[THREAD_WARNING_POSTS] = {};
+thread_local std::uint64_t t_lostWarningSequence = 0; // the latest number of a record given up for another manager's
 
 /// A copy of a name that has text; an empty one is kept as the NULL string, which the fields report exactly as an
 /// empty one (no text, length 0), so that a handle's manager makes no string for the names handles leave empty.
@@ -140,26 +152,44 @@ std::size_t DiagManager::GetPooledRecordCount() const
 }
 
 DiagManager::ThreadWarnings::ThreadWarnings(const DiagManager& in_manager)
-    : m_manager(in_manager), m_outer(t_innermostWarnings)
+    : m_manager(in_manager), m_postsAtStart(in_manager.GetWarningPostCount()),
+      m_sequenceAtStart(s_warningSequence.load(std::memory_order_acquire))
 {
-    t_innermostWarnings = this;
 }
 
-DiagManager::ThreadWarnings::~ThreadWarnings()
+bool DiagManager::PostedOnThreadSince(const DiagManager& in_manager, std::uint64_t in_sequence)
 {
-    t_innermostWarnings = m_outer;
+    for (const ThreadWarningPost& post : t_warningPosts)
+    {
+        if (post.manager == &in_manager)
+            return post.sequence > in_sequence;
+    }
+    return t_lostWarningSequence > in_sequence;
 }
 
 void DiagManager::SetPostedFlag(std::uint32_t in_flag)
 {
     if (WARNING_POSTED == in_flag)
     {
-        m_warningPosts.fetch_add(1, std::memory_order_acq_rel);
-        for (ThreadWarnings* watch = t_innermostWarnings; watch != nullptr; watch = watch->m_outer)
+        // Numbered before it is counted: a watch that sees the count change finds the number recorded.
+        const std::uint64_t sequence = s_warningSequence.fetch_add(1, std::memory_order_acq_rel) + 1;
+        // The manager's record, else a free one, else the oldest, whose number is kept as lost.
+        ThreadWarningPost* entry = nullptr;
+        for (ThreadWarningPost& post : t_warningPosts)
         {
-            if (&watch->m_manager == this)
-                ++watch->m_posted;
+            if (post.manager == this)
+            {
+                entry = &post;
+                break;
+            }
+            if (entry == nullptr || post.manager == nullptr ||
+                (entry->manager != nullptr && post.sequence < entry->sequence))
+                entry = &post;
         }
+        if (entry->manager != nullptr && entry->manager != this)
+            t_lostWarningSequence = std::max(t_lostWarningSequence, entry->sequence);
+        *entry = ThreadWarningPost{this, sequence};
+        m_warningPosts.fetch_add(1, std::memory_order_acq_rel);
     }
     const std::uint32_t before = m_postedFlags.fetch_or(in_flag, std::memory_order_acq_rel);
     if (0 == (before & in_flag))

@@ -172,27 +172,30 @@ public:
     /// readings to learn whether a step of its own posted one.
     std::uint64_t GetWarningPostCount() const { return m_warningPosts.load(std::memory_order_acquire); }
 
-    /// Counts, for its life, the warnings its own thread posts on one manager; the posts of other threads (on a
-    /// handle that several threads use, such as a connection) never count. Watches of one thread nest, each counting
-    /// every post of the thread on its manager. Made and destroyed on one thread, in the order of a stack.
+    /// Tells, for its life, whether its own thread posted a warning on one manager; the posts of other threads (on a
+    /// handle that several threads use, such as a connection) never count. Watches of one thread nest, each seeing
+    /// every post of the thread on its manager. Made and asked on one thread. Costs two readings while no warning is
+    /// posted on the manager: only a post records the posting thread.
     class ThreadWarnings
     {
     public:
         explicit ThreadWarnings(const DiagManager& in_manager);
-        ~ThreadWarnings();
 
         ThreadWarnings(const ThreadWarnings&) = delete;
         ThreadWarnings& operator=(const ThreadWarnings&) = delete;
 
-        /// Whether the thread posted a warning on the manager since the watch was made.
-        bool HasPosted() const { return 0 != m_posted; }
+        /// Whether the thread posted a warning on the manager since the watch was made. Should the thread have posted
+        /// on more managers than it keeps a record of meanwhile, one it no longer has counts as posted.
+        bool HasPosted() const
+        {
+            return m_manager.GetWarningPostCount() != m_postsAtStart &&
+                   PostedOnThreadSince(m_manager, m_sequenceAtStart);
+        }
 
     private:
-        friend class DiagManager;
-
         const DiagManager& m_manager;
-        ThreadWarnings* const m_outer; // the thread's watch made before this one, or null
-        std::uint64_t m_posted = 0;    // the thread's warnings on the manager so far
+        const std::uint64_t m_postsAtStart;    // the manager's warnings when the watch was made
+        const std::uint64_t m_sequenceAtStart; // the process's warning sequence then
     };
 
     /// Records kept for reuse.
@@ -217,7 +220,11 @@ private:
     void PostLoaded(Support::DiagState in_state, const Support::SQLState& in_sqlState, int in_componentId,
                     const Support::ovrin_wstring& in_msgKey, const std::vector<Support::ovrin_wstring>* in_msgParams,
                     long in_rowNum, int in_colNum);
+    /// Sets the flag; a warning is counted, and its post recorded for the posting thread's watches (ThreadWarnings).
     void SetPostedFlag(std::uint32_t in_flag);
+    /// Whether the calling thread's record of its posts holds a warning on the manager later than the process's
+    /// warning sequence in_sequence (or has lost one that may be such).
+    static bool PostedOnThreadSince(const DiagManager& in_manager, std::uint64_t in_sequence);
     /// A keyed error goes through the exception it describes; a pre-formatted post is appended as it is; a keyed
     /// warning loads its message (the truncation warning reads the cached text).
     void Post(const Support::WarningListenerPost& in_post) override;

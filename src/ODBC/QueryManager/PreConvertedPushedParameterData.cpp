@@ -17,6 +17,8 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace Ovrin
 {
@@ -67,6 +69,13 @@ PreConvertedPushedParameterData::PreConvertedPushedParameterData(IQueryStatement
     }
 }
 
+PreConvertedPushedParameterData::PreConvertedPushedParameterData(PreConvertedPushedParameterData&&) noexcept = default;
+
+PreConvertedPushedParameterData&
+PreConvertedPushedParameterData::operator=(PreConvertedPushedParameterData&&) noexcept = default;
+
+PreConvertedPushedParameterData::~PreConvertedPushedParameterData() = default;
+
 bool PreConvertedPushedParameterData::IsPreConvertedPushedParam(unsigned short in_param) const
 {
     OVRIN_ABORT_ASSERT(in_param);
@@ -79,6 +88,15 @@ PreConvertedPushedParameterData::GetContext(unsigned short in_param) const
 {
     OVRIN_ASSERT(IsPreConvertedPushedParam(in_param));
     return *m_convertedParamData[in_param - 1];
+}
+
+std::size_t PreConvertedPushedParameterData::GetWarningCount(unsigned short in_param) const
+{
+    if (!m_warnings)
+        return 0;
+    const auto first = m_warnings->lower_bound({in_param, 0});
+    const auto end = m_warnings->upper_bound({in_param, std::numeric_limits<std::uint64_t>::max()});
+    return static_cast<std::size_t>(std::distance(first, end));
 }
 
 PreConvertedPushedParameterData::Context& PreConvertedPushedParameterData::ContextOf(unsigned short in_param)
@@ -98,7 +116,12 @@ void PreConvertedPushedParameterData::AddConvertedValue(unsigned short in_param,
     Context& ctxt = ContextOf(in_param);
     const std::uint64_t start = ctxt.Data.size();
     if (in_warning)
-        ctxt.Warnings[start] = std::move(in_warning);
+    {
+        if (!m_warnings)
+            m_warnings = std::make_unique<
+                std::map<std::pair<unsigned short, std::uint64_t>, std::unique_ptr<ConversionResult>>>();
+        (*m_warnings)[{in_param, start}] = std::move(in_warning);
+    }
     if (!in_data)
     {
         ctxt.Data.push_back(Context::DEFAULT_VALUE);
@@ -152,16 +175,23 @@ bool PreConvertedPushedParameterData::GetNextConvertedValue(unsigned short in_pa
     const std::uint64_t start = ctxt.ReadIndex;
     const bool hasValue = ReadNextValue(ctxt, in_data);
     // The warning leaves with its value, once the value is read.
-    const auto warning = ctxt.Warnings.find(start);
-    std::unique_ptr<ConversionResult> taken;
-    if (ctxt.Warnings.end() != warning)
-    {
-        taken = std::move(warning->second);
-        ctxt.Warnings.erase(warning);
-    }
+    std::unique_ptr<ConversionResult> taken = TakeWarning(in_param, start);
     if (out_warning)
         *out_warning = std::move(taken);
     return hasValue;
+}
+
+std::unique_ptr<ConversionResult> PreConvertedPushedParameterData::TakeWarning(unsigned short in_param,
+                                                                               std::uint64_t in_position)
+{
+    if (!m_warnings)
+        return nullptr;
+    const auto warning = m_warnings->find({in_param, in_position});
+    if (m_warnings->end() == warning)
+        return nullptr;
+    std::unique_ptr<ConversionResult> taken = std::move(warning->second);
+    m_warnings->erase(warning);
+    return taken;
 }
 
 bool PreConvertedPushedParameterData::ReadNextValue(Context& io_context, SqlData& in_data)
@@ -218,7 +248,7 @@ void PreConvertedPushedParameterData::SkipNextConvertedValue(unsigned short in_p
     OVRIN_ABORT_ASSERT(IsPreConvertedPushedParam(in_param));
     Context& ctxt = *m_convertedParamData[in_param - 1];
     OVRIN_ABORT_ASSERT(ctxt.ReadIndex < ctxt.Data.size());
-    ctxt.Warnings.erase(ctxt.ReadIndex);
+    (void)TakeWarning(in_param, ctxt.ReadIndex);
     const std::uint8_t marker = ctxt.Data[ctxt.ReadIndex++];
     switch (marker)
     {

@@ -2,10 +2,12 @@
 // parameters it handles itself, one queue per parameter in parameter-set order, serialised into one byte buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Ovrin
@@ -44,14 +46,15 @@ public:
         std::uint64_t ReadIndex = 0;           // byte position of the next value to read
         std::uint64_t LastAddedValueIndex = 0; // byte position of the marker of the last value added
         std::optional<std::uint32_t> Length; // 0: variable length; n: every non-NULL value has n bytes; empty: unknown
-        std::map<std::uint64_t, std::unique_ptr<Support::ConversionResult>>
-            Warnings; // by the position of a value's marker: the warning its conversion gave, for its execution
     };
 
     /// A context for every input or input/output parameter 1 to n of the statement that the ODBC layer handles
     /// itself (Statement::ShouldQELHandlePushedParamsFor over the IPD and APD records); both records must exist (the
     /// assertion "m_records[in_recNumber]").
     PreConvertedPushedParameterData(IQueryStatement& in_statement, unsigned short in_numParams);
+    PreConvertedPushedParameterData(PreConvertedPushedParameterData&&) noexcept;
+    PreConvertedPushedParameterData& operator=(PreConvertedPushedParameterData&&) noexcept;
+    ~PreConvertedPushedParameterData();
 
     /// Whether parameter p's values are kept here; p outside 1 to n ends the process.
     bool IsPreConvertedPushedParam(unsigned short in_param) const;
@@ -79,13 +82,23 @@ public:
     /// The context of parameter p (which must have one).
     const Context& GetContext(unsigned short in_param) const;
 
+    /// How many warnings are kept with parameter p's values.
+    std::size_t GetWarningCount(unsigned short in_param) const;
+
 private:
     Context& ContextOf(unsigned short in_param);
 
     /// GetNextConvertedValue without the warning.
     static bool ReadNextValue(Context& io_context, Support::SqlData& io_value);
 
+    /// Takes the warning kept with parameter p's value whose marker is at in_position (null when there is none).
+    std::unique_ptr<Support::ConversionResult> TakeWarning(unsigned short in_param, std::uint64_t in_position);
+
     std::vector<std::optional<Context>> m_convertedParamData; // slot p-1 for parameter p
+    // By parameter and the position of a value's marker: the warning its conversion gave, for its execution. Made
+    // with the first warning: the store is made at every execution, almost always without one.
+    std::unique_ptr<std::map<std::pair<unsigned short, std::uint64_t>, std::unique_ptr<Support::ConversionResult>>>
+        m_warnings;
 };
 } // namespace ODBC
 } // namespace Ovrin

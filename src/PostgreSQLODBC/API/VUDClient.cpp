@@ -217,6 +217,11 @@ void VUDClient::EndLoginCommands()
 void VUDClient::CheckConnectionStatus() const
 {
     CriticalSectionLock exchange(m_exchangeLock);
+    CheckConnectionStatusInExchange();
+}
+
+void VUDClient::CheckConnectionStatusInExchange() const
+{
     const ConnStatusType status = PQstatus(m_conn);
     if (status == CONNECTION_OK)
         return;
@@ -346,7 +351,8 @@ pg_result* VUDClient::TakeNextResult()
 {
     m_unendedCopy = false;
     HeldResult held;
-    std::vector<std::string> notices;
+    std::uint64_t position = 0;
+    bool noticesHeld = false;
     {
         CriticalSectionLock lock(m_lock);
         const bool fromHeld = !m_heldResults.empty();
@@ -357,10 +363,12 @@ pg_result* VUDClient::TakeNextResult()
             m_heldResults.pop_front();
         }
         // The notices that came with the result (or, reading past the held results, after the last of them).
-        TakeHeldNotices(fromHeld ? m_heldServed++ : m_heldCount, notices);
+        position = fromHeld ? m_heldServed++ : m_heldCount;
+        noticesHeld = !m_heldNotices.empty();
     }
     // They reach the reader now, under its own notice hook, as they would have had it read them off the connection.
-    PostNotices(notices);
+    if (noticesHeld)
+        PostHeldNotices(position);
     if (held.row)
     {
         // The current result is the row before it of the same stream (see HoldPendingResults): its cells now point
@@ -404,6 +412,16 @@ void VUDClient::TakeHeldNotices(std::uint64_t in_position, std::vector<std::stri
     }
 }
 
+void VUDClient::PostHeldNotices(std::uint64_t in_position)
+{
+    std::vector<std::string> notices;
+    {
+        CriticalSectionLock lock(m_lock);
+        TakeHeldNotices(in_position, notices);
+    }
+    PostNotices(notices);
+}
+
 void VUDClient::PostNotices(const std::vector<std::string>& in_texts)
 {
     if (in_texts.empty() || m_conn == nullptr)
@@ -416,16 +434,12 @@ void VUDClient::PostNotices(const std::vector<std::string>& in_texts)
         hook(const_cast<void*>(m_installedNoticeArgument), text.c_str());
 }
 
-void VUDClient::KeepClientEncoding()
+void VUDClient::CheckClientEncoding(unsigned int in_changes)
 {
-    // Only a report since the last check can have changed it.
-    const unsigned int changes = PQparameterStatusChanges(m_conn);
-    if (changes == m_encodingCheckedAt && changes != 0)
-        return;
     const char* reported = PQparameterStatus(m_conn, "client_encoding");
     if (reported == nullptr || std::strcmp(reported, VUD_CLIENT_ENCODING) == 0)
     {
-        m_encodingCheckedAt = changes;
+        m_encodingCheckedAt = in_changes;
         return;
     }
     const std::string changed = reported;
@@ -440,10 +454,8 @@ void VUDClient::KeepClientEncoding()
                       changed.c_str(), restored ? "it was set back to UTF8" : "setting it back to UTF8 failed");
 }
 
-void VUDClient::ReportClientEncodingChange(std::int32_t in_executionNumber)
+void VUDClient::ThrowClientEncodingChange(std::int32_t in_executionNumber)
 {
-    if (in_executionNumber < 0 || m_encodingChangedBy.load() != in_executionNumber)
-        return;
     std::string changed;
     {
         CriticalSectionLock lock(m_lock);
@@ -559,17 +571,20 @@ void VUDClient::HoldPendingResults()
 void VUDClient::ForgetResults()
 {
     m_metCopy = false;
-    std::vector<std::string> notices;
+    bool noticesHeld = false;
+    std::uint64_t position = 0;
     {
         CriticalSectionLock lock(m_lock);
-        // The notices held with results that are released unread still reach the execution.
-        TakeHeldNotices(m_heldCount, notices);
+        position = m_heldCount;
         m_heldServed = m_heldCount;
         m_heldResults.clear();
         // A change an earlier command of the execution noted and nothing reported belongs to that command.
         m_encodingChangedBy = -1;
+        noticesHeld = !m_heldNotices.empty();
     }
-    PostNotices(notices);
+    // The notices held with results that are released unread still reach the execution.
+    if (noticesHeld)
+        PostHeldNotices(position);
     m_currentResult.Reset();
     m_servedRow.reset();
 }
@@ -580,7 +595,7 @@ void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParam
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();
@@ -605,7 +620,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     VUDResultSetPtr resultSet;
     try
     {
@@ -634,7 +649,7 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql,
     // may be another thread's, with a result that stays open until the application's next call on it; waiting for it
     // would wait for ever.
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     {
         CriticalSectionLock lock(m_lock);
         // What the running execution set for itself stays its own; between executions the command reads under the
@@ -718,7 +733,7 @@ VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber, VUDRes
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
         return VUDResultSetPtr();
@@ -784,7 +799,7 @@ bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumb
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
         return false;
@@ -813,7 +828,7 @@ void VUDClient::AddNextResultRowCount(VUDResultSet* in_target, std::int32_t in_e
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
         return;

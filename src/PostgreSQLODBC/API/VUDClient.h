@@ -366,7 +366,12 @@ public:
     /// "VUDClientEncodingChanged" (HYC00, naming the encoding) once for a change noted for in_executionNumber, and
     /// does nothing otherwise: the execution's readers call it once they have read past its last result. Text the
     /// server sent before its report (which comes at the end of the query) was in the other encoding.
-    void ReportClientEncodingChange(std::int32_t in_executionNumber);
+    void ReportClientEncodingChange(std::int32_t in_executionNumber)
+    {
+        // Almost every execution changes nothing: one read of the note.
+        if (in_executionNumber >= 0 && m_encodingChangedBy.load() == in_executionNumber)
+            ThrowClientEncodingChange(in_executionNumber);
+    }
 
     /// Hands the current result over to the caller, who frees it (PQclear), when it is in_result; the client then
     /// holds none, so the result outlives the next send and the next read of the execution. False (nothing
@@ -679,12 +684,34 @@ private:
     /// Gives the notices to the installed notice hook, in order. Under the exchange.
     void PostNotices(const std::vector<std::string>& in_texts);
 
+    /// Takes the held notices up to in_position (TakeHeldNotices, under m_lock) and posts them (PostNotices), for a
+    /// read that found notices held. Under the exchange.
+    void PostHeldNotices(std::uint64_t in_position);
+
     /// After the library's last result of an exchange (the connection idle): the driver exchanges text in UTF8 only,
     /// so a client encoding the server now reports otherwise (a statement of the application's changed it: a SET, a
     /// set_config, a RESET) is set back to UTF8 at once, and the change is noted for the execution that holds the
     /// lock, for ReportClientEncodingChange. A refused setting back is left to the next exchange's end, which tries
     /// again. Under the exchange.
-    void KeepClientEncoding();
+    void KeepClientEncoding()
+    {
+        // Only a report since the last check can have changed it.
+        const unsigned int changes = PQparameterStatusChanges(m_conn);
+        if (changes != m_encodingCheckedAt || changes == 0)
+            CheckClientEncoding(changes);
+    }
+    /// KeepClientEncoding's look at the reported encoding, in_changes the library's count of parameter changes now.
+    void CheckClientEncoding(unsigned int in_changes);
+    /// ReportClientEncodingChange's throw, when a change may be noted for in_executionNumber: checks again under
+    /// m_lock.
+    void ThrowClientEncodingChange(std::int32_t in_executionNumber);
+
+    /// CheckConnectionStatus for a caller that holds the exchange already.
+    void CheckConnectionStatusInExchange() const;
+
+    /// Whether SendWaitingSetting has a setting to send while the server holds no transaction: one waits, or the
+    /// session was reset since the kept ones last went. Under the exchange.
+    bool HasSettingToSend() const;
 
     /// Releases the current and the held results: a new command is sent, and its results follow.
     void ForgetResults();
@@ -779,9 +806,11 @@ private:
     bool m_reusePreparedResults = false;
     bool m_ownTransaction = false;           // the holding execution began a transaction it has not ended yet
     std::atomic<bool> m_manualCommit{false}; // SQL_ATTR_AUTOCOMMIT is off
-    std::optional<std::pair<SessionSetting, std::string>> m_waitingSetting; // for the transaction's end; under m_lock
+    // For the transaction's end; written under the exchange and m_lock.
+    std::optional<std::pair<SessionSetting, std::string>> m_waitingSetting;
     std::array<std::string, static_cast<std::size_t>(SessionSetting::LAST_SETTING) + 1> m_keptSettings; // by m_lock
-    unsigned int m_settingResetsSent = 0; // the library's count of setting resets when they last went; under m_lock
+    // The library's count of setting resets when they last went; written under the exchange and m_lock.
+    unsigned int m_settingResetsSent = 0;
     bool m_unendedCopy = false;           // the result read last is a copy that could not be ended
     bool m_metCopy = false;               // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
@@ -799,8 +828,8 @@ private:
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
     std::map<PushedParamKey, PushedParamData> m_pushedParams; // under m_lock
-    // The number that holds the lock; changed under m_lock and m_cancelLock, read without them only by the holder's
-    // own check of its admission (CheckForValidExecutionNumber).
+    // The number that holds the lock; changed under m_lock and m_cancelLock, read without them only where one reading
+    // answers: the holder's own check of its admission (CheckForValidExecutionNumber) and HoldsExecution.
     std::atomic<std::int32_t> m_executionNumber{-1};
     std::atomic<std::int32_t> m_executionCounter{0};
     Support::CriticalSection m_lock;

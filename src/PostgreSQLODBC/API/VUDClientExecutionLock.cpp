@@ -195,8 +195,8 @@ void VUDClient::EndTurn()
 
 bool VUDClient::HoldsExecution(std::int32_t in_executionNumber) const
 {
-    CriticalSectionLock lock(m_lock);
-    return in_executionNumber != -1 && m_executionNumber == in_executionNumber;
+    // One reading of the number, as the lock would give it: a caller that acts on the answer checks again under it.
+    return in_executionNumber != -1 && m_executionNumber.load(std::memory_order_acquire) == in_executionNumber;
 }
 
 void VUDClient::AbandonExecution(std::int32_t in_executionNumber) noexcept

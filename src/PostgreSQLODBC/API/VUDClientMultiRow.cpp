@@ -26,7 +26,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_
 {
     CheckForValidExecutionNumber(in_executionNumber);
     Support::CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();

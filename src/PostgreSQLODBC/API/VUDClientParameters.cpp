@@ -285,7 +285,7 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<DSI::I
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     if (!m_reusePreparedResults)
     {
         ForgetResults();
@@ -312,7 +312,7 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<std::s
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     if (!m_reusePreparedResults)
     {
         ForgetResults();
@@ -340,7 +340,7 @@ void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, 
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();
@@ -362,7 +362,7 @@ void VUDClient::ExecutePrepared(std::vector<std::string>& in_textParams, const s
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();

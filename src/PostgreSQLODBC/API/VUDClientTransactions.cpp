@@ -27,18 +27,22 @@ void VUDClient::BeginStatement(std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
+    // In autocommit mode without a setting to send nothing goes, whatever the server holds.
+    const bool manualCommit = m_manualCommit.load();
+    if (!manualCommit && !HasSettingToSend())
+        return;
     if (PQtransactionStatus(m_conn) != TRANS_IDLE)
         return;
     SendWaitingSetting();
-    if (m_manualCommit.load())
+    if (manualCommit)
         (void)ExecuteTransaction("BEGIN;", TransactionEnd::NONE, CommandNotices::RUNNING_EXECUTION);
 }
 
 bool VUDClient::SetSessionDefault(SessionSetting in_setting, const std::string& in_sql, bool in_mayWait)
 {
     CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatus();
+    CheckConnectionStatusInExchange();
     // A statement's rows still on the connection are read first: until they are, its transaction is under way.
     HoldPendingResults();
     if (PQtransactionStatus(m_conn) != TRANS_IDLE)
@@ -57,6 +61,12 @@ bool VUDClient::SetSessionDefault(SessionSetting in_setting, const std::string& 
     CriticalSectionLock lock(m_lock);
     m_keptSettings[static_cast<std::size_t>(in_setting)] = in_sql;
     return true;
+}
+
+bool VUDClient::HasSettingToSend() const
+{
+    // Both are written under the exchange (and m_lock): read under the exchange alone.
+    return m_waitingSetting.has_value() || PQsessionSettingResets(m_conn) != m_settingResetsSent;
 }
 
 void VUDClient::SendWaitingSetting()

@@ -38,6 +38,24 @@ static_assert(IsInOidOrder(), "the type table is searched by OID and must be in 
 static_assert(std::size(COLUMN_TYPES) == 102, "25 types of their own rule and 77 shown as character data");
 
 constexpr VUDColumnTypeRow UNKNOWN_TYPE = {0, "unknown", VUDColumnRule::RULE_UNKNOWN, 0};
+
+/// The OID of the one row of the numeric rule: every result's description asks whether a column is of it.
+constexpr Oid NumericRuleOid()
+{
+    for (const VUDColumnTypeRow& row : COLUMN_TYPES)
+        if (row.rule == VUDColumnRule::RULE_NUMERIC)
+            return row.oid;
+    return 0;
+}
+constexpr std::size_t NumericRuleRows()
+{
+    std::size_t rows = 0;
+    for (const VUDColumnTypeRow& row : COLUMN_TYPES)
+        rows += row.rule == VUDColumnRule::RULE_NUMERIC ? 1 : 0;
+    return rows;
+}
+static_assert(NumericRuleRows() == 1, "one type of the numeric rule, whose OID IsSizedByValues compares");
+constexpr Oid NUMERIC_RULE_OID = NumericRuleOid();
 constexpr Oid TIMESTAMPTZ_OID = 1184;
 constexpr Oid INTERVAL_OID = 1186;
 
@@ -219,7 +237,7 @@ bool IsIntervalColumn(const SqlTypeMetadata& in_metadata)
 
 bool IsSizedByValues(Oid in_oid, std::int32_t in_typmod)
 {
-    return in_typmod <= 0 && Find(in_oid).rule == VUDColumnRule::RULE_NUMERIC;
+    return in_typmod <= 0 && in_oid == NUMERIC_RULE_OID;
 }
 
 NumericDigits WidestNumeric(const pg_result* in_result, int in_column)
