@@ -354,12 +354,18 @@ print("ROUND TRIP", len(read), "rows", len(differ), "differ", differ[:5], len(si
 """
 
 
-def check_pyodbc_round_trip(library, messages, service):
+def run_pyodbc_script(library, messages, service, script, what):
+    """Runs a pyodbc script against the test service's data source; prints its output, fails on a non-zero exit."""
     with fixture(library, messages, service) as dm:
-        run = dm.pyodbc(PYODBC_ROUND_TRIP_SCRIPT, "DSN=" + DSN)
+        run = dm.pyodbc(script, "DSN=" + DSN)
         print(run.output)
         if run.returncode != 0:
-            fail("pyodbc's round trip of floats", run, dm)
+            fail(what, run, dm)
+    return run
+
+
+def check_pyodbc_round_trip(library, messages, service):
+    run = run_pyodbc_script(library, messages, service, PYODBC_ROUND_TRIP_SCRIPT, "pyodbc's round trip of floats")
     if "ROUND TRIP 2057 rows 0 differ [] 0 single differ []" not in run.output.splitlines():
         fail("pyodbc's floats read back as other values", run)
 
@@ -421,11 +427,7 @@ except pyodbc.Error as e:
 
 
 def check_pyodbc_amounts(library, messages, service):
-    with fixture(library, messages, service) as dm:
-        run = dm.pyodbc(PYODBC_AMOUNTS_SCRIPT, "DSN=" + DSN)
-        print(run.output)
-        if run.returncode != 0:
-            fail("pyodbc's amounts", run, dm)
+    run = run_pyodbc_script(library, messages, service, PYODBC_AMOUNTS_SCRIPT, "pyodbc's amounts")
     for wanted in ("AMOUNTS (20003, 20003) 0.13", "ZERO False 22021", "ZERO True 22021", "ZERO execute 22021",
                    "TEXTS 0", "INT 5 12345", "INT 4 22001", "INT 3 22001", "INTS 22001 0"):
         if wanted not in run.output.splitlines():

@@ -46,6 +46,16 @@ static void note_handle_failure(struct HandleLoad* load, const char* who, int ro
     pthread_mutex_unlock(&load->mutex);
 }
 
+/* Readies a load of the given rounds on the session's connection: every other field zero. False when the count is
+   not a positive number or the session holds no connection. */
+static int start_load(struct HandleLoad* load, const struct Session* s, const char* rounds)
+{
+    memset(load, 0, sizeof(*load));
+    load->dbc = s->dbc;
+    load->rounds = atoi(rounds);
+    return load->rounds >= 1 && s->dbc != NULL;
+}
+
 static void count_up(struct HandleLoad* load, int which)
 {
     pthread_mutex_lock(&load->mutex);
@@ -174,10 +184,7 @@ static void cmd_cancelload(struct Session* s, int count, char** tokens, const ch
 {
     UNUSED_ARGUMENTS;
     struct HandleLoad load;
-    memset(&load, 0, sizeof(load));
-    load.dbc = s->dbc;
-    load.rounds = atoi(tokens[1]);
-    if (load.rounds < 1 || !s->dbc)
+    if (!start_load(&load, s, tokens[1]))
     {
         FAIL("cancelload %s (and a connection)", tokens[1]);
     }
@@ -277,11 +284,9 @@ static void cmd_freeload(struct Session* s, int count, char** tokens, const char
 {
     UNUSED_ARGUMENTS;
     struct HandleLoad load;
-    memset(&load, 0, sizeof(load));
-    load.dbc = s->dbc;
-    load.rounds = atoi(tokens[1]);
+    const int ready = start_load(&load, s, tokens[1]);
     const int rows = atoi(tokens[2]);
-    if (load.rounds < 1 || rows < 1 || !s->dbc)
+    if (!ready || rows < 1)
     {
         FAIL("freeload %s %s (and a connection)", tokens[1], tokens[2]);
     }
@@ -378,10 +383,7 @@ static void cmd_attrload(struct Session* s, int count, char** tokens, const char
 {
     UNUSED_ARGUMENTS;
     struct HandleLoad load;
-    memset(&load, 0, sizeof(load));
-    load.dbc = s->dbc;
-    load.rounds = atoi(tokens[1]);
-    if (load.rounds < 1 || !s->dbc)
+    if (!start_load(&load, s, tokens[1]))
     {
         FAIL("attrload %s (and a connection)", tokens[1]);
     }
