@@ -322,11 +322,18 @@ void VUDProcedureCall::ParseParamValues(const std::string& in_argumentText)
         m_positions.push_back(0);
     }
     std::string_view rest = in_argumentText;
-    for (;;)
+    for (bool afterComma = false;; afterComma = true)
     {
+        // Blanks go whatever is left of the text (the comment skip keeps a text of fewer than three characters).
+        while (!rest.empty() && IsBlank(rest.front()))
+            rest.remove_prefix(1);
         rest = SkipLeadingComments(rest);
         if (rest.empty() || rest.front() == ')')
-            return; // the end of the text, or of a call without (further) arguments
+        {
+            if (afterComma)
+                Throw(CallError::DEFAULT_ARGUMENT); // a comma with no argument after it
+            return;                                 // the end of the text, or of a call without arguments
+        }
         if (rest.front() == ',')
             Throw(CallError::DEFAULT_ARGUMENT);
         const std::size_t length = ArgumentLength(rest, m_rule);

@@ -59,7 +59,8 @@ public:
     /// lower case (ASCII letters only, as the server folds identifiers).
     static std::string CatalogName(const std::string& in_name);
 
-    /// Reads the argument values and the positions of the parameter markers; an empty argument throws. An argument
+    /// Reads the argument values and the positions of the parameter markers; an empty argument (blanks and comments
+    /// only, before a comma or after the last one) throws. An argument
     /// runs to the next comma or closing parenthesis outside literals (a plain one ends where the session's rule
     /// ends it; E'...' strings and dollar quotes as the service reads them), quoted names, comments and nested
     /// parentheses; one that starts with the next marker is that marker (a cast after it dropped), any other is a

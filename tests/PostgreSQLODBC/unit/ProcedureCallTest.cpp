@@ -283,6 +283,13 @@ TEST(VUDProcedureCall, RewritesAndErrors)
         {"CALL p(($1), 1, 2)", false, {"{i,o}", "{23,25}", ""}, "", "", "", 0, count, "E.2: more arguments"},
         {"CALL p(($1), , ($2))", false, {"{i,i,o}", "{23,23,23}", ""}, "", "", "", 0, defaults, "an empty argument"},
         {"CALL p(, ($1))", false, {"", "", "23 23"}, "", "", "", 0, defaults, "an empty first argument"},
+        // An empty last argument: once a blank before the parenthesis made it a value written as a marker the
+        // application never bound ("CALL p(($1),($2));"), more blanks or a comment dropped it.
+        {"CALL p(($1), )", false, {"{i,b}", "{23,23}", ""}, "", "", "", 0, defaults, "a blank after the last comma"},
+        {"CALL p(($1),    )", false, {"", "", "23 23"}, "", "", "", 0, defaults, "blanks after the last comma"},
+        {"CALL p(($1), /* x */)", false, {"", "", "23 23"}, "", "", "", 0, defaults, "a comment after it"},
+        {"CALL p(($1), ", false, {"{i,b}", "{23,23}", ""}, "", "", "", 0, defaults, "a text that ends after it"},
+        {"CALL p( )", false, {"", "", ""}, "CALL p( )", "", "", 0, nullptr, "a blank alone: no arguments"},
         {"CALL p('a'::text, , ($1))",
          false,
          {"{i,i,b}", "{25,25,23}", ""},
