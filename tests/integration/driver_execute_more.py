@@ -57,10 +57,11 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 Then threads_diagnostics.txt (failed SQLEndTran and SQLSetConnectAttr calls, each followed by the
                 connection's record, while three threads execute statements of the connection) straight against the
                 driver, through unixODBC and, given its client, through iODBC; its session logs the divisions by
-                zero of its SQLEndTran rounds alone. Then threads_handles.txt alike (a catalog function another
-                thread cancels, statements allocated and freed beside another thread's SQLSetConnectAttr, and freed
-                beside its rollbacks; OVRIN_HANDLE_ROUNDS rounds of each, 50), whose session logs only the
-                cancelled catalog statements
+                zero of its SQLEndTran rounds alone. Then threads_handles.txt alike (statements allocated and freed
+                beside another thread's SQLSetConnectAttr, and freed beside its rollbacks) and
+                threads_handles_cancel.txt straight and through iODBC (a catalog function another thread cancels;
+                unixODBC frees its own records twice there); OVRIN_HANDLE_ROUNDS rounds of each, 50; their sessions
+                log only the cancelled catalog statements
 """
 import json
 import os
@@ -699,9 +700,11 @@ CROSS_THREAD_RUNS = (
 # both driver managers, in the default mode; the server's errors of the session are the divisions by zero of its
 # SQLEndTran rounds, this many.
 DIAGNOSTICS_FILE, DIAGNOSTICS_DIVISIONS = "threads_diagnostics.txt", 200
-# One connection's handles used by two threads (threads_handles.txt), alike; the server's errors of its session are
-# the catalog statements its cancels ended, any number of them.
-HANDLES_FILE, CANCELLED_ERROR = "threads_handles.txt", "canceling statement due to user request"
+# One connection's handles used by two threads (threads_handles.txt), alike, and a catalog function another thread
+# cancels (threads_handles_cancel.txt) straight and through iODBC; the server's errors of a session are the catalog
+# statements its cancels ended, any number of them.
+HANDLES_FILE, CANCEL_FILE = "threads_handles.txt", "threads_handles_cancel.txt"
+CANCELLED_ERROR = "canceling statement due to user request"
 
 
 def is_direct(client):
@@ -738,6 +741,7 @@ def case_threads_transactions(library, messages, service, clients):
                 for name, keys, data_file, through_manager in CROSS_THREAD_RUNS]
         runs.append(("default", "", DIAGNOSTICS_FILE, direct + managed + iodbc))
         runs.append(("default", "", HANDLES_FILE, direct + managed + iodbc))
+        runs.append(("default", "", CANCEL_FILE, direct + iodbc))
         for name, keys, data_file, run_clients in runs:
             for client in run_clients:
                 started = time.time()
@@ -754,7 +758,7 @@ def case_threads_transactions(library, messages, service, clients):
                 errors = session_errors(service, offset, marker)
                 divisions = DIAGNOSTICS_DIVISIONS if data_file == DIAGNOSTICS_FILE else 0
                 texts = [line.split("ERROR:", 1)[1].strip() for line in errors or []]
-                if data_file == HANDLES_FILE:
+                if data_file in (HANDLES_FILE, CANCEL_FILE):
                     texts = [text for text in texts if text != CANCELLED_ERROR]
                 check(errors is not None and texts == ["division by zero"] * divisions,
                       "%s in mode %s %s: the server's errors of the session %s" % (data_file, name, via, errors))
