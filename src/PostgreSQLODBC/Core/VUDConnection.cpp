@@ -386,8 +386,10 @@ DSI::IConnection::TransactionStatus VUDConnection::GetTransactionStatus()
     switch (m_client->GetTransactionStatus())
     {
     case TRANS_IDLE:
-    case TRANS_UNKNOWN: // a session that is lost holds no transaction
         return TransactionStatus::NONE;
+    case TRANS_UNKNOWN:
+        // A lost session holds nothing any more; one lost inside a transaction took it along unanswered.
+        return m_client->IsTransactionLost() ? TransactionStatus::LOST : TransactionStatus::NONE;
     default:
         return TransactionStatus::OPEN;
     }

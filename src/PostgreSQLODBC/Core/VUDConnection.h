@@ -60,8 +60,9 @@ public:
     void Commit() override;
     void Rollback() override;
 
-    /// The server's account: NONE while the session is idle or lost, OPEN inside a transaction (a failed one too)
-    /// or while a statement runs; UNKNOWN without a session.
+    /// The server's account: NONE while the session is idle or lost while idle, OPEN inside a transaction (a failed one
+    /// too) or while a statement runs, LOST once the session is gone and the server had last reported a transaction
+    /// (open or failed); UNKNOWN without a session.
     TransactionStatus GetTransactionStatus() override;
 
     /// DSI_CONN_TRANSACTION_ISOLATION takes a level SQL_TXN_ISOLATION_OPTION lists; the base answers the others.
