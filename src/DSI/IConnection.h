@@ -113,7 +113,8 @@ public:
     {
         UNKNOWN, // the data source cannot tell: the ODBC layer's record of its begins and ends stands
         NONE,    // no transaction is open (none began, or it ended without the ODBC layer)
-        OPEN     // a transaction is open, or a statement of one is still under way
+        OPEN,    // a transaction is open, or a statement of one is still under way
+        LOST     // the session ended while a transaction was open on it: nothing is open, but its end is unanswered
     };
     virtual TransactionStatus GetTransactionStatus() = 0;
 

@@ -24,6 +24,11 @@ PGTransactionStatusType PQtransactionStatus(const pg_conn* conn)
     return conn->xactStatus;
 }
 
+PGTransactionStatusType PQreportedTransactionStatus(const pg_conn* conn)
+{
+    return conn == nullptr ? TRANS_UNKNOWN : conn->xactStatus;
+}
+
 unsigned int PQpreparedStatementResets(const pg_conn* conn)
 {
     return conn == nullptr ? 0 : conn->preparedResets;

@@ -114,6 +114,11 @@ int PQcancel(pg_cancel* cancel, char* errbuf, int errbufsize);
 // Connection accessors.
 ConnStatusType PQstatus(const pg_conn* conn);
 PGTransactionStatusType PQtransactionStatus(const pg_conn* conn);
+// The transaction state the last ReadyForQuery reported (0 idle, 2 in a transaction block, 3 in a failed one), whatever
+// the connection's status since: a connection lost inside a transaction block still answers 2 or 3, where
+// PQtransactionStatus answers 4. 0 before the first ReadyForQuery; 4 for a null connection, or after a ReadyForQuery
+// whose state the library does not know.
+PGTransactionStatusType PQreportedTransactionStatus(const pg_conn* conn);
 const char* PQparameterStatus(const pg_conn* conn, const char* name);
 // How many times the connection's kept parameters changed: a parameter the server reported (a value the same as before
 // counts too), or all of them forgotten when the connection went. A caller that read a parameter at one count reads

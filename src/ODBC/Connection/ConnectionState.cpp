@@ -371,9 +371,17 @@ void ConnectionState::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in
 
 void ConnectionState::CommitBeforeAutocommit(Connection& in_connection, SQLINTEGER in_attribute, void* in_value)
 {
-    if (SQL_ATTR_AUTOCOMMIT != in_attribute ||
-        SQL_AUTOCOMMIT_ON != static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(in_value)) ||
-        in_connection.GetTransactionManager().GetAutoCommitEnabled())
+    if (SQL_ATTR_AUTOCOMMIT != in_attribute)
+        return;
+    const auto mode = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(in_value));
+    ConnectionTransactionManager& transactions = in_connection.GetTransactionManager();
+    const bool autoCommit = transactions.GetAutoCommitEnabled();
+    // The switch to manual commit ends nothing, unless the session was lost inside the application's own
+    // transaction: that end has no answer but the session's failure, which the switch gives as the commit would,
+    // rather than a manual-commit mode whose transaction is already gone.
+    const bool toAutoCommit = SQL_AUTOCOMMIT_ON == mode && !autoCommit;
+    const bool lostToManual = SQL_AUTOCOMMIT_OFF == mode && autoCommit && transactions.IsTransactionLost();
+    if (!toAutoCommit && !lostToManual)
         return;
     try
     {

@@ -117,7 +117,9 @@ protected:
 
     /// Before autocommit is switched on from manual commit: commits the open transaction, the connection's or one
     /// the data source holds by its own account (the application's own BEGIN); nothing without either, and nothing
-    /// when autocommit is on already. A failed commit is classified by the transaction manager and thrown.
+    /// when autocommit is on already. Before a switch from autocommit to manual commit, only a transaction the data
+    /// source lost with its session is ended so (the session's failure). A failed commit is classified by the
+    /// transaction manager and thrown.
     static void CommitBeforeAutocommit(Connection& in_connection, SQLINTEGER in_attribute, void* in_value);
 };
 } // namespace ODBC

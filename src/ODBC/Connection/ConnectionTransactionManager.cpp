@@ -50,6 +50,14 @@ DSI::IConnection::TransactionStatus DataSourceStatus(Connection& in_connection)
     DSI::IConnection* dsiConnection = in_connection.GetDSIConnection();
     return dsiConnection ? dsiConnection->GetTransactionStatus() : DSI::IConnection::TransactionStatus::UNKNOWN;
 }
+
+/// A transaction SQLEndTran has to end without the manager's record: one the data source holds, or one it lost with
+/// its session (the end answers the session's failure).
+bool IsHeldOrLost(DSI::IConnection::TransactionStatus in_status)
+{
+    return DSI::IConnection::TransactionStatus::OPEN == in_status ||
+           DSI::IConnection::TransactionStatus::LOST == in_status;
+}
 } // namespace
 
 ConnectionTransactionManager::ConnectionTransactionManager(Connection& in_connection)
@@ -100,10 +108,10 @@ bool ConnectionTransactionManager::BeginTransaction(DiagManager& io_diagnostics)
 bool ConnectionTransactionManager::CompleteAll(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
 {
     // A transaction the manager never began but the data source holds (the application's own BEGIN or START
-    // TRANSACTION in autocommit mode) is ended alike: the data source's account is asked only without a record, and
+    // TRANSACTION in autocommit mode) is ended alike, and so is one its session was lost inside, whose end the data
+    // source answers with the session's failure: the data source's account is asked only without a record, and
     // before the lock.
-    const bool held =
-        !GetTransactionInProgress() && DSI::IConnection::TransactionStatus::OPEN == DataSourceStatus(m_connection);
+    const bool held = !GetTransactionInProgress() && IsHeldOrLost(DataSourceStatus(m_connection));
     {
         CriticalSectionLock lock(m_criticalSection);
         const bool recorded = m_transactionInProgress;
@@ -249,6 +257,7 @@ bool ConnectionTransactionManager::IsDataSourceTransactionOpen() const
     switch (DataSourceStatus(m_connection))
     {
     case DSI::IConnection::TransactionStatus::NONE:
+    case DSI::IConnection::TransactionStatus::LOST:
         return false;
     case DSI::IConnection::TransactionStatus::OPEN:
         return true;
@@ -260,12 +269,19 @@ bool ConnectionTransactionManager::IsDataSourceTransactionOpen() const
 
 bool ConnectionTransactionManager::IsAnyTransactionOpen() const
 {
-    return GetTransactionInProgress() || IsDataSourceTransactionOpen();
+    return GetTransactionInProgress() || IsHeldOrLost(DataSourceStatus(m_connection));
+}
+
+bool ConnectionTransactionManager::IsTransactionLost() const
+{
+    return DSI::IConnection::TransactionStatus::LOST == DataSourceStatus(m_connection);
 }
 
 void ConnectionTransactionManager::ForgetTransactionNotHeld()
 {
-    if (DSI::IConnection::TransactionStatus::NONE != DataSourceStatus(m_connection))
+    // A lost session holds nothing to lose either: its transaction is gone with it.
+    const DSI::IConnection::TransactionStatus status = DataSourceStatus(m_connection);
+    if (DSI::IConnection::TransactionStatus::NONE != status && DSI::IConnection::TransactionStatus::LOST != status)
         return;
     CriticalSectionLock lock(m_criticalSection);
     if (!m_transactionInProgress)

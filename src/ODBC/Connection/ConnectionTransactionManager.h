@@ -34,8 +34,9 @@ public:
 
     /// End the open transaction through the DSI connection and tell the statements: the one the manager began, or
     /// one the data source holds by its own account that the manager never began (the application's own BEGIN in
-    /// autocommit mode); nothing without either. Without transaction support HYC00 "TransNotSupported" is thrown; a
-    /// DSI failure goes on with the transaction still open.
+    /// autocommit mode), or one the data source lost with its session (whose end fails with the session's reason);
+    /// nothing without any. Without transaction support HYC00 "TransNotSupported" is thrown; a DSI failure goes on
+    /// with the transaction still open.
     void CommitAllTransactions(bool in_keepStatementsExecuted);
     void RollbackAllTransactions(bool in_keepStatementsExecuted);
 
@@ -56,16 +57,21 @@ public:
     /// caller.
     void OnEndTranError();
 
-    /// Whether a transaction is open on the data source: its own account (IConnection::GetTransactionStatus), else
-    /// the manager's record when the data source cannot tell.
+    /// Whether a transaction is open on the data source: its own account (IConnection::GetTransactionStatus; a
+    /// session lost inside a transaction holds none), else the manager's record when the data source cannot tell.
     bool IsDataSourceTransactionOpen() const;
 
-    /// The manager records a transaction, or the data source holds one: SQLEndTran has one to end.
+    /// The manager records a transaction, or the data source holds one or lost one with its session: SQLEndTran has
+    /// one to end (or to answer as lost).
     bool IsAnyTransactionOpen() const;
 
-    /// A transaction the manager records but the data source does not hold (none of its statements was sent yet, or
-    /// the application's own COMMIT or ROLLBACK ended it) ends in the record: the environment's count goes down and
-    /// the connection leaves C6; the statements are not told, as nothing of theirs ended.
+    /// The data source's session ended while a transaction was open on it (IConnection's LOST): its end was never
+    /// answered.
+    bool IsTransactionLost() const;
+
+    /// A transaction the manager records but the data source does not hold (none of its statements was sent yet, the
+    /// application's own COMMIT or ROLLBACK ended it, or the session is lost) ends in the record: the environment's
+    /// count goes down and the connection leaves C6; the statements are not told, as nothing of theirs ended.
     void ForgetTransactionNotHeld();
 
     bool GetAutoCommitEnabled() const;

@@ -102,6 +102,11 @@ public:
     /// thread may be changing it.
     PGTransactionStatusType GetTransactionStatus() const;
 
+    /// The connection is gone (the library reports it bad) while the last status the server reported was inside a
+    /// transaction block or a failed one: that transaction ended without an answer to the client. Read under the
+    /// exchange, as GetTransactionStatus.
+    bool IsTransactionLost() const;
+
     /// How the session reads a plain '...' literal now: with backslash escapes while the server reports
     /// standard_conforming_strings other than "on" (it reports the setting at the start and at every change, a SET of
     /// the application's too; a server that reports none reads them so), without them while it reports "on". Read

@@ -258,10 +258,12 @@ void VUDConnection::Reset()
 {
     // The level the attribute goes back to (READ COMMITTED) and the read-only mode of the connection's keys are the
     // session's before any default is stored: a refusal leaves the attributes reading what the session still runs.
-    if (m_isolationSet && m_client)
+    // Both are sent whatever the driver itself last set: the application may have changed the session's defaults in
+    // SQL (SET SESSION CHARACTERISTICS, default_transaction_isolation, default_transaction_read_only).
+    if (m_client)
         SendIsolation(*UInt32(SQL_TXN_READ_COMMITTED));
     m_isolationSet = false;
-    if (m_settings.m_readOnly != m_readOnlyKey)
+    if (m_client || m_settings.m_readOnly != m_readOnlyKey)
         SwitchReadOnly(m_readOnlyKey, true);
     DSCommonConnection::Reset();
 }
@@ -386,8 +388,10 @@ DSI::IConnection::TransactionStatus VUDConnection::GetTransactionStatus()
     switch (m_client->GetTransactionStatus())
     {
     case TRANS_IDLE:
-    case TRANS_UNKNOWN: // a session that is lost holds no transaction
         return TransactionStatus::NONE;
+    case TRANS_UNKNOWN:
+        // A lost session holds nothing any more; one lost inside a transaction took it along unanswered.
+        return m_client->IsTransactionLost() ? TransactionStatus::LOST : TransactionStatus::NONE;
     default:
         return TransactionStatus::OPEN;
     }

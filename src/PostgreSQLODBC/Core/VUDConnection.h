@@ -45,10 +45,11 @@ public:
     /// Runs the connect sequence on the settings as given.
     void Connect(const DSI::DSIConnSettingRequestMap& in_settings) override { HandleConnect(in_settings); }
 
-    /// The session's settings go back to a new session's first (READ COMMITTED when the application had set a level,
-    /// the read-only mode of the ReadOnly key), then the base stores the defaults and runs HandleDoReset: a command
-    /// the server refuses (HY011 inside a transaction, which the ODBC layer rolled back before) or a lost session
-    /// fails the reset with every attribute as it was, so that none reads back what the session does not run.
+    /// The session's settings go back to a new session's first (READ COMMITTED and the read-only mode of the ReadOnly
+    /// key, sent also when the application changed them in SQL alone), then the base stores the defaults and runs
+    /// HandleDoReset: a command the server refuses (HY011 inside a transaction, which the ODBC layer rolled back
+    /// before) or a lost session fails the reset with every attribute as it was, so that none reads back what the
+    /// session does not run.
     void Reset() override;
 
     /// Sends nothing (a session is needed): the application's transaction begins with its first statement
@@ -60,8 +61,9 @@ public:
     void Commit() override;
     void Rollback() override;
 
-    /// The server's account: NONE while the session is idle or lost, OPEN inside a transaction (a failed one too)
-    /// or while a statement runs; UNKNOWN without a session.
+    /// The server's account: NONE while the session is idle or lost while idle, OPEN inside a transaction (a failed one
+    /// too) or while a statement runs, LOST once the session is gone and the server had last reported a transaction
+    /// (open or failed); UNKNOWN without a session.
     TransactionStatus GetTransactionStatus() override;
 
     /// DSI_CONN_TRANSACTION_ISOLATION takes a level SQL_TXN_ISOLATION_OPTION lists; the base answers the others.

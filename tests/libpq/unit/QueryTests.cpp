@@ -488,6 +488,40 @@ TEST(Query, ServerGoneWhileWaiting)
     EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
 }
 
+// A connection lost while the server held a transaction keeps the state the last ReadyForQuery reported, for a caller
+// that must know whether a transaction was lost with it; PQtransactionStatus says unknown once the connection is bad.
+TEST(Query, TheReportedTransactionStateOutlivesTheConnection)
+{
+    struct Case
+    {
+        char reported;                  // the status byte of the ReadyForQuery before the loss
+        PGTransactionStatusType wanted; // PQreportedTransactionStatus before and after the loss
+    };
+    const Case cases[] = {
+        {'I', TRANS_IDLE},    // no transaction: lost while idle
+        {'T', TRANS_INTRANS}, // inside a transaction block
+        {'E', TRANS_INERROR}, // inside a failed transaction block
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reported);
+        SocketPairConn t;
+        auto results = runQuery(t, "q", commandComplete("SELECT 0") + readyForQuery(c.reported));
+        clearAll(results);
+        EXPECT_EQ(PQtransactionStatus(t.conn), c.wanted);
+        EXPECT_EQ(PQreportedTransactionStatus(t.conn), c.wanted);
+        ASSERT_EQ(PQsendQuery(t.conn, "q"), 1);
+        EXPECT_EQ(PQreportedTransactionStatus(t.conn), c.wanted); // a command under way changes nothing yet
+        t.closeServer();
+        PQclear(PQgetResult(t.conn));
+        EXPECT_EQ(PQgetResult(t.conn), nullptr);
+        ASSERT_EQ(PQstatus(t.conn), CONNECTION_BAD);
+        EXPECT_EQ(PQtransactionStatus(t.conn), TRANS_UNKNOWN);
+        EXPECT_EQ(PQreportedTransactionStatus(t.conn), c.wanted);
+    }
+    EXPECT_EQ(PQreportedTransactionStatus(nullptr), TRANS_UNKNOWN);
+}
+
 TEST(Query, LargeValuesGrowTheInputBuffer)
 {
     SocketPairConn t;
