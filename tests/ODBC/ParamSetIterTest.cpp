@@ -309,7 +309,8 @@ TEST_F(ParamSetIterTest, InputNullDataPointer)
 }
 
 // Output values through the test driver's OUT command: each set's value lands in its own application row (ignored
-// rows untouched), truncation is 01004 on the set's application row, and the statuses reach the status array.
+// rows untouched), truncation is 01004 on the set's application row, and the statuses reach the status array, each
+// set whose output was cut SQL_PARAM_SUCCESS_WITH_INFO (once SQL_PARAM_SUCCESS while its record named it).
 TEST_F(ParamSetIterTest, OutputThroughTestDriver)
 {
     std::int32_t numbers[3] = {-1, -1, -1};
@@ -350,9 +351,9 @@ TEST_F(ParamSetIterTest, OutputThroughTestDriver)
     EXPECT_EQ(2, textLengths[0]);
     EXPECT_EQ(-9, textLengths[1]);
     EXPECT_EQ(2, textLengths[2]);
-    EXPECT_EQ(0, statuses[0]);
-    EXPECT_EQ(7, statuses[1]);
-    EXPECT_EQ(0, statuses[2]);
+    EXPECT_EQ(SQL_PARAM_SUCCESS_WITH_INFO, statuses[0]);
+    EXPECT_EQ(SQL_PARAM_UNUSED, statuses[1]);
+    EXPECT_EQ(SQL_PARAM_SUCCESS_WITH_INFO, statuses[2]);
     // One truncation warning per cell, on the application rows 1 and 3, column 2.
     EXPECT_EQ("01004", StateOf(diagnostics, 1));
     EXPECT_EQ("01004", StateOf(diagnostics, 2));

@@ -370,6 +370,52 @@ TEST_F(ParameterSetsTest, StatusTransitionTable)
     }
 }
 
+// A warning noted for a set, at every entry it can hold, before and after the driver's report: a success of a set
+// that warned is success with information (such sets were SQL_PARAM_SUCCESS while their records named them); an
+// error, success with information and diagnostics unavailable stay; a note on an unused set waits for the report, is
+// consumed by it, and is forgotten when the set goes back to unused. Ignored rows keep their place.
+TEST_F(ParameterSetsTest, WarnedSetsSucceedWithInformation)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<DSIParamSetStatus> before; // reports for set 2 before the note
+        std::vector<DSIParamSetStatus> after;  // after it
+        const char* entries;                   // rows 1 to 3 (row 2 ignored: set 2 is row 3)
+        bool succeeded;                        // AnySucceeded with only set 2 reported
+    } const cases[] = {
+        {"noted, then success", {}, {S_OK}, "7 7 6", true},
+        {"success, then noted", {S_OK}, {}, "7 7 6", true},
+        {"success, noted, success again", {S_OK}, {S_OK}, "7 7 6", true},
+        {"noted, then error", {}, {S_ERROR}, "7 7 5", false},
+        {"error, then noted", {S_ERROR}, {}, "7 7 5", false},
+        {"noted, then diagnostics unavailable", {}, {S_NODIAG}, "7 7 1", true},
+        {"diagnostics unavailable, then noted", {S_NODIAG}, {}, "7 7 1", true},
+        {"noted, then success with information", {}, {S_INFO}, "7 7 6", true},
+        {"noted and never reported", {}, {}, "7 7 7", false},
+        {"noted, unused again, success", {}, {S_UNUSED, S_OK}, "7 7 0", true},
+        {"noted, success, unused again, success", {}, {S_OK, S_UNUSED, S_OK}, "7 7 0", true},
+    };
+    ASSERT_NO_FATAL_FAILURE(Bind(3, {SQL_PARAM_PROCEED, SQL_PARAM_IGNORE, SQL_PARAM_PROCEED}));
+    std::uint16_t statuses[3] = {};
+    ASSERT_NO_FATAL_FAILURE(BindStatuses(statuses));
+    const ParameterSets sets(*m_apd, true);
+    for (const Case& c : cases)
+    {
+        ParameterSetStatusSet statusSet(*m_ipd, *m_apd, Executor(), sets);
+        for (DSIParamSetStatus step : c.before)
+            statusSet.SetStatus(2, step);
+        statusSet.NoteWarning(2);
+        for (DSIParamSetStatus step : c.after)
+            statusSet.SetStatus(2, step);
+        EXPECT_EQ(c.entries, EntriesText(statuses, 3)) << c.name;
+        EXPECT_EQ(c.succeeded, statusSet.AnySucceeded()) << c.name;
+        // Set 1 was never noted: its success is a plain one.
+        statusSet.SetStatus(1, S_OK);
+        EXPECT_EQ(0, statuses[0]) << c.name;
+    }
+}
+
 // Refusals: a status above ERROR from the driver (7 among them), an entry the application overwrote with a value
 // no set stores, set number 0 and numbers beyond the sets.
 TEST_F(ParameterSetsTest, StatusRefusals)

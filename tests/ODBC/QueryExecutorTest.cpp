@@ -278,8 +278,9 @@ TEST_F(QueryExecutorTest, EchoArrays)
 }
 
 // Output parameters through OUT: an input/output value written back into a short buffer posts 01004 for its
-// application row (after an ignored row); an output-only value lands in the application row of its set; a NULL
-// written back without an indicator fails the execution with 22002.
+// application row (after an ignored row), whose set then succeeded with information (it was SQL_PARAM_SUCCESS); an
+// output-only value lands in the application row of its set; a NULL written back without an indicator fails the
+// execution with 22002.
 TEST_F(QueryExecutorTest, OutputParameters)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -305,7 +306,7 @@ TEST_F(QueryExecutorTest, OutputParameters)
     EXPECT_EQ(1, numbers[0]);
     EXPECT_EQ(2, numbers[2]); // the driver's set 2 is application row 3
     EXPECT_EQ(3u, processed);
-    EXPECT_EQ((std::vector<std::uint16_t>{SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED, SQL_PARAM_SUCCESS}),
+    EXPECT_EQ((std::vector<std::uint16_t>{SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED, SQL_PARAM_SUCCESS_WITH_INFO}),
               std::vector<std::uint16_t>(statuses, statuses + 3));
 
     // The default value comes back as NULL; there is no indicator to say so.

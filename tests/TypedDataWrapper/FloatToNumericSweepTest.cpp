@@ -1,5 +1,6 @@
-// The C FLOAT and C DOUBLE parameters into NUMERIC and DECIMAL over every amount of four digits and up to four places:
-// the decimal the application wrote reaches the target, exact or rounded half away from zero. A suite of its own,
+// The conversion library's C FLOAT and C DOUBLE parameters into NUMERIC and DECIMAL over every amount of four digits
+// and up to four places: the decimal the application wrote reaches the target, exact or rounded half away from zero at
+// the target scale (the driver's own delivery sends it whole instead: WholeNumericParameter). A suite of its own,
 // compiled optimised in every build: about a million conversions.
 #include "TypedDataWrapper/TDWExactNumericType.h"
 

@@ -105,10 +105,11 @@ class TypedTable:
 
 
 # What the server logged as sent for some parameters of typed_parameters.txt, in the file's order: the converters'
-# texts (a fraction cut to six digits, bytes in the service's hex form, BIT as t, intervals as durations).
+# texts (a fraction cut to six digits, bytes in the service's hex form, BIT as t, intervals as durations, the numeric
+# structure at its own scale).
 LOGGED_PARAMETERS = ["'h\u00e9llo \u20ac'", "'\\x1f2e'", "'\\x00ff5c4127'", "'t'", "'2026-01-01 14:00:00.25'",
                      "'2026-01-01 14:00:00.123456'", "'2026-01-01 14:00:00.250000'", "'9.007199254740992e+15'",
-                     "'12345.00'", "'P1DT02H03M04.500000S'", "'P-3DT-04H-05M-06.700000S'", "'PT-5H-30M'",
+                     "'12345'", "'P1DT02H03M04.500000S'", "'P-3DT-04H-05M-06.700000S'", "'PT-5H-30M'",
                      "'P1Y02M'", "'P25M'", "'PT99H'"]
 
 
@@ -372,28 +373,30 @@ def check_pyodbc_round_trip(library, messages, service):
 
 # pyodbc's floats bound as NUMERIC(18, 2) (setinputsizes): every amount k / 100 for k from -9,999 to 9,999 by
 # fast_executemany's parameter array, a few by executemany row by row and by execute, into a numeric column without a
-# scale, which keeps what was sent: each arrives as its written decimal (8,502 of them arrived one cent lower), 0.125 as
-# 0.13; then text holding a zero byte refused by each (22021) and stored by none; then integers bound as VARCHAR and
+# scale, which keeps what was sent: each arrives as the number its repr() writes, without trailing zeros (-99.0 as
+# -99; 8,502 of them once arrived one cent lower, later 0.125 as 0.13 and 0.7 as 0.70, at the bound scale); then text
+# holding a zero byte refused by each (22021) and stored by none; then integers bound as VARCHAR and
 # WVARCHAR (setinputsizes) whole or refused with 22001 when their digits do not fit the column size, by execute and a
 # fast_executemany array, which stores nothing (12345 as VARCHAR(4) answered 22003).
 PYODBC_AMOUNTS_SCRIPT = """
 import sys
 c = pyodbc.connect(sys.argv[1], autocommit=True)
 cur = c.cursor()
-cur.execute("create temporary table zv_amounts (k int, n numeric, t text)")
-amounts = [(k, k / 100) for k in range(-9999, 10000)]
+cur.execute("create temporary table zv_amounts (k int, n numeric, t text, w text)")
+amounts = [(k, k / 100, repr(k / 100)) for k in range(-9999, 10000)]
 cur.fast_executemany = True
-cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2)])
-cur.executemany("insert into zv_amounts(k, n) values (?, ?)", amounts)
+cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2), None])
+cur.executemany("insert into zv_amounts(k, n, w) values (?, ?, ?)", amounts)
 cur.fast_executemany = False
-cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2)])
-cur.executemany("insert into zv_amounts(k, n) values (?, ?)", [(70, 0.7), (29, 0.29), (-9999, -99.99)])
-cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2)])
-cur.execute("insert into zv_amounts(k, n) values (?, ?)", 1999, 19.99)
+cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2), None])
+cur.executemany("insert into zv_amounts(k, n, w) values (?, ?, ?)", [(70, 0.7, "0.7"), (29, 0.29, "0.29"),
+                                                                    (-9999, -99.99, "-99.99")])
+cur.setinputsizes([None, (pyodbc.SQL_NUMERIC, 18, 2), None])
+cur.execute("insert into zv_amounts(k, n, w) values (?, ?, ?)", 1999, 19.99, "19.99")
 cur.setinputsizes([None, (pyodbc.SQL_DECIMAL, 18, 2)])
 cur.execute("insert into zv_amounts(k, n) values (?, ?)", 12500, 0.125)
-print("AMOUNTS", cur.execute("select count(*), count(*) filter (where n = round(k / 100.0, 2) and scale(n) = 2) "
-                             "from zv_amounts where k <> 12500").fetchone(),
+print("AMOUNTS", cur.execute("select count(*), count(*) filter (where n = cast(w as numeric) and "
+                             "scale(n) = scale(trim_scale(cast(w as numeric)))) from zv_amounts where k <> 12500").fetchone(),
       cur.execute("select n::text from zv_amounts where k = 12500").fetchone()[0])
 for fast in (False, True):
     cur.fast_executemany = fast
@@ -428,10 +431,69 @@ except pyodbc.Error as e:
 
 def check_pyodbc_amounts(library, messages, service):
     run = run_pyodbc_script(library, messages, service, PYODBC_AMOUNTS_SCRIPT, "pyodbc's amounts")
-    for wanted in ("AMOUNTS (20003, 20003) 0.13", "ZERO False 22021", "ZERO True 22021", "ZERO execute 22021",
+    for wanted in ("AMOUNTS (20003, 20003) 0.125", "ZERO False 22021", "ZERO True 22021", "ZERO execute 22021",
                    "TEXTS 0", "INT 5 12345", "INT 4 22001", "INT 3 22001", "INTS 22001 0"):
         if wanted not in run.output.splitlines():
             fail("pyodbc's amounts and zero bytes: no line " + wanted, run)
+
+
+# pyodbc's floats into numeric(38,10), numeric(18,2) and numeric without a precision, 3,000 random ones of the decades
+# each column holds and the values users lost: fast_executemany binds each as NUMERIC by SQLDescribeParam's 28 digits
+# and 6 places, executemany as DOUBLE, and both store what the server makes of the float's repr() in that column
+# (without a precision: the number, without trailing zeros; fast_executemany once stored 0.3333333333333333 as 0.3333330000 and 1e-10 as 0 in numeric(38,10), 0.0049999996
+# as 0.01 in numeric(18,2), and refused 1e22 with 22003). What a column cannot hold the server refuses (22003) in
+# every way.
+PYODBC_FLOATS_SCRIPT = """
+import sys, random
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+stream = random.Random(2027)
+lost = [0.3333333333333333, 1e-10, 0.0049999996, 0.005, -0.005, 19.99, 0.026038914802294255, 0.1234567891, 1e-9,
+        0.0, -0.0, 2.5e-11, 123456789.12345679]
+columns = (("numeric(38,10)", -13, 27, [1e22, -1e22, 9.999999999999999e26], [1e28, -1.5e30]),
+           ("numeric(18,2)", -4, 15, [1e15, 9999999999999998.0], [1e16, -2.5e17]),
+           ("numeric", -300, 300, [1e22, 1e300, 5e-324, 1.7976931348623157e308], []))
+for column, low, high, large, refused in columns:
+    values = lost + large + [stream.choice((-1, 1)) * stream.random() * 10 ** stream.randint(low, high)
+                             for _ in range(3000)]
+    cur.execute("create temporary table zv_floats (k int, n %s, t text)" % column)
+    for fast in (True, False):
+        cur.fast_executemany = fast
+        cur.executemany("insert into zv_floats values (?, ?, ?)", [(k, v, repr(v)) for k, v in enumerate(values)])
+        same = ("n::text = cast(t as {0})::text or (n = cast(t as {0}) and "
+                "scale(n) = scale(trim_scale(cast(t as {0}))))").format(column)
+        rows, differ = cur.execute("select count(*), count(*) filter (where not (%s)) from zv_floats" % same).fetchone()
+        first = cur.execute("select t, n::text from zv_floats where not (%s) order by k limit 3" % same).fetchall()
+        print("FLOATS", column, "fast" if fast else "rows", rows, "rows", differ, "differ", [tuple(f) for f in first])
+        cur.execute("delete from zv_floats")
+    for v in refused:
+        for way in ("fast", "rows", "execute"):
+            cur.fast_executemany = "fast" == way
+            try:
+                if "execute" == way:
+                    cur.execute("insert into zv_floats values (?, ?, ?)", 0, v, repr(v))
+                else:
+                    cur.executemany("insert into zv_floats values (?, ?, ?)", [(0, v, repr(v))])
+                print("REFUSED", column, way, repr(v), "stored")
+            except pyodbc.Error as e:
+                print("REFUSED", column, way, repr(v), e.args[0])
+    cur.fast_executemany = False
+    cur.execute("drop table zv_floats")
+"""
+
+
+def check_pyodbc_floats(library, messages, service):
+    run = run_pyodbc_script(library, messages, service, PYODBC_FLOATS_SCRIPT, "pyodbc's floats into numerics")
+    lines = run.output.splitlines()
+    wanted = []
+    for column, values, refused in (("numeric(38,10)", 3016, ("1e+28", "-1.5e+30")),
+                                    ("numeric(18,2)", 3015, ("1e+16", "-2.5e+17")),
+                                    ("numeric", 3017, ())):
+        wanted += ["FLOATS %s %s %d rows 0 differ []" % (column, way, values) for way in ("fast", "rows")]
+        wanted += ["REFUSED %s %s %s 22003" % (column, way, v) for v in refused for way in ("fast", "rows", "execute")]
+    for line in wanted:
+        if line not in lines:
+            fail("pyodbc's floats into numerics: no line " + line, run)
 
 
 def case_pyodbc(library, messages, service, printing=False):
@@ -478,6 +540,7 @@ def case_pyodbc(library, messages, service, printing=False):
     check_pyodbc_casts(library, messages, service)
     check_pyodbc_round_trip(library, messages, service)
     check_pyodbc_amounts(library, messages, service)
+    check_pyodbc_floats(library, messages, service)
 
 
 CASES = {"c_unixodbc": case_client, "c_iodbc": case_client, "pyodbc": case_pyodbc}

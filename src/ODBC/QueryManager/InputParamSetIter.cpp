@@ -5,7 +5,9 @@
 #include "ODBC/DataProcessing/ExecuteParamSource.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/QueryManager/IQueryStatement.h"
+#include "ODBC/QueryManager/ParameterSetStatusSet.h"
 #include "ODBC/QueryManager/PreConvertedPushedParameterData.h"
 #include "Support/Assertions.h"
 #include "Support/LogAndOrTr4ce.h"
@@ -50,9 +52,10 @@ bool IsPushedParameter(AppDescriptor& in_apd, std::uint16_t in_param, std::uint6
 InputParamSetIter::InputParamSetIter(IQueryStatement& in_statement, std::uint16_t in_numParams,
                                      const ParameterSets& in_sets, ParamValueConverter& io_converter,
                                      PreConvertedPushedParameterData* in_preConverted,
-                                     DSI::IParameterSetStatusSet* io_statuses)
+                                     ParameterSetStatusSet* io_statuses)
     : m_apd(in_statement.GetAPD()), m_inputSet(*in_statement.GetIPD(), in_numParams), m_setIterator(in_sets, false),
-      m_preConverted(in_preConverted), m_statuses(io_statuses), m_converter(io_converter)
+      m_preConverted(in_preConverted), m_statuses(io_statuses), m_diagnostics(in_statement.GetDiagManager()),
+      m_converter(io_converter)
 {
 }
 
@@ -66,7 +69,10 @@ bool InputParamSetIter::Next()
     m_inputSet.Next();
     try
     {
+        const DiagManager::ThreadWarnings warnings(m_diagnostics);
         PullInput(m_setIterator.GetCurrentRow());
+        if (m_statuses && warnings.HasPosted())
+            m_statuses->NoteWarning(m_inputSet.GetParameterSetIndex());
     }
     catch (...)
     {

@@ -15,9 +15,11 @@ namespace ODBC
 {
 class AppDescriptor;
 class AppDescriptorRecord;
+class DiagManager;
 class ExecuteParamSource;
 class PreConvertedPushedParameterData;
 class IQueryStatement;
+class ParameterSetStatusSet;
 
 /// Runs on the executing thread, inside the driver's Execute, under the statement's lock.
 class InputParamSetIter : public DSI::IParameterSetIter
@@ -28,12 +30,13 @@ public:
     /// the iterator.
     InputParamSetIter(IQueryStatement& in_statement, std::uint16_t in_numParams, const ParameterSets& in_sets,
                       ParamValueConverter& io_converter, PreConvertedPushedParameterData* in_preConverted,
-                      DSI::IParameterSetStatusSet* io_statuses = nullptr);
+                      ParameterSetStatusSet* io_statuses = nullptr);
     ~InputParamSetIter() override;
 
-    /// Moves to the next set and converts its values: whether there is one. A failing value propagates after the
-    /// cached data-at-execution values of this set's remaining parameters were dropped and the set was marked in
-    /// error (nothing of it reached the driver).
+    /// Moves to the next set and converts its values: whether there is one. A conversion warning posted for the set
+    /// is noted in the statuses (its success is one with information). A failing value propagates after the cached
+    /// data-at-execution values of this set's remaining parameters were dropped and the set was marked in error
+    /// (nothing of it reached the driver).
     bool Next() override;
     DSI::IParameterSet* GetParameterSet() override { return &m_inputSet; }
     std::uint64_t GetParameterSetIndex() override { return m_inputSet.GetParameterSetIndex(); }
@@ -52,7 +55,8 @@ private:
     InputParameterSet m_inputSet;
     ParameterSets::Iterator m_setIterator;
     PreConvertedPushedParameterData* m_preConverted; // not owned; may be null
-    DSI::IParameterSetStatusSet* m_statuses;         // not owned; may be null
+    ParameterSetStatusSet* m_statuses;               // not owned; may be null
+    DiagManager& m_diagnostics;                      // the statement's, where the conversions post
     ParamValueConverter m_converter;
 };
 } // namespace ODBC

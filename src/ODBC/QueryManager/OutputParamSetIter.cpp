@@ -105,7 +105,10 @@ bool OutputParamSetIter::Next()
             const std::uint64_t row = m_setIterator.GetCurrentRow();
             for (const auto& binding : m_bindings)
                 binding.second->SetOffset(row);
+            const DiagManager::ThreadWarnings warnings(m_diagnostics);
             PushOutput();
+            if (warnings.HasPosted())
+                m_statuses.NoteWarning(m_outputSet.GetParameterSetIndex());
         }
         catch (...)
         {

@@ -42,7 +42,8 @@ public:
     OutputParamSetIter(IQueryStatement& in_statement, ParameterSetStatusSet& in_statuses, std::uint16_t in_numParams);
     ~OutputParamSetIter() override;
 
-    /// Writes the outputs of the set it stands on (if any), then moves to the next set: whether there is one. When
+    /// Writes the outputs of the set it stands on (if any), then moves to the next set: whether there is one. A
+    /// warning posted while writing them is noted in the statuses (the set's success is one with information). When
     /// writing fails the set's status becomes DSI_PARAMSET_ERROR, the iterator moves on and the error propagates.
     /// Without an APD: assertion "APD not set!".
     bool Next() override;

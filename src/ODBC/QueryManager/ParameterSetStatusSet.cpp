@@ -212,6 +212,13 @@ void ParameterSetStatusSet::SetStatus(std::uint64_t in_statusIndex, DSIParamSetS
     const std::uint16_t old = m_statusArray[row];
     const StatusEntryKind kind = StatusEntryKindOf(old);
     OVRIN_ASSERT_MSG(STATUS_ENTRY_KIND_COUNT != kind, "%s", "Should never happen.");
+    // A warning noted for the set before its status came: consumed by this status whatever it is.
+    if (row < m_warnedRows.size() && m_warnedRows[row])
+    {
+        m_warnedRows[row] = false;
+        if (DSI::DSI_PARAMSET_SUCCESS == in_status)
+            in_status = DSI::DSI_PARAMSET_SUCCESS_WITH_INFO;
+    }
     const StatusTransition& cell = STATUS_TRANSITIONS[kind][in_status];
     if (cell.successful < 0)
         OVRIN_ASSERT(m_numSuccessfulSets);
@@ -237,6 +244,26 @@ void ParameterSetStatusSet::SetStatus(std::uint64_t in_statusIndex, DSIParamSetS
             while (m_highestSetSet > 0 && SQL_PARAM_UNUSED == m_statusArray[m_highestSetSet])
                 --m_highestSetSet;
         }
+    }
+}
+
+void ParameterSetStatusSet::NoteWarning(std::uint64_t in_statusIndex)
+{
+    const std::uint64_t row = RowOf(in_statusIndex);
+    switch (m_statusArray[row])
+    {
+    case SQL_PARAM_SUCCESS:
+        // Both count as successful: only the entry changes.
+        m_statusArray[row] = SQL_PARAM_SUCCESS_WITH_INFO;
+        return;
+    case SQL_PARAM_UNUSED:
+        // Kept for the status the driver reports for the set.
+        if (m_warnedRows.empty())
+            m_warnedRows.resize(m_paramSets->GetTotalNumParameterSets());
+        m_warnedRows[row] = true;
+        return;
+    default:
+        return;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Ovrin
 {
@@ -42,9 +43,15 @@ public:
     DSI::DSIParamSetStatus GetStatus(std::uint64_t in_statusIndex) override;
 
     /// Records set n's status along the transition table (an error is final, success does not hide an earlier
-    /// success with information, diagnostics-unavailable replaces any success); a status above
-    /// DSI_PARAMSET_ERROR throws CallbackException "InvalidExecStatusCode". n = 0 is an assertion.
+    /// success with information, diagnostics-unavailable replaces any success); success for a set whose execution
+    /// posted a warning (NoteWarning) is success with information. A status above DSI_PARAMSET_ERROR throws
+    /// CallbackException "InvalidExecStatusCode". n = 0 is an assertion.
     void SetStatus(std::uint64_t in_statusIndex, DSI::DSIParamSetStatus in_status) override;
+
+    /// Set n's execution posted a warning naming it (a conversion of its inputs or outputs): a success reported for
+    /// it, before or after, is success with information. An error, success with information and diagnostics
+    /// unavailable stay; a set the driver then puts back to unused forgets it. n = 0 is an assertion.
+    void NoteWarning(std::uint64_t in_statusIndex);
 
     /// The sets the driver receives.
     std::uint64_t GetStatusSetCount() const override;
@@ -84,6 +91,7 @@ private:
     std::uint64_t m_highestSetSet;               // row index of the highest row not SQL_PARAM_UNUSED (0 also for none)
     std::uint64_t m_numSuccessfulSets;           // rows SUCCESS, SUCCESS_WITH_INFO or DIAG_UNAVAILABLE
     std::uint64_t m_numUnusedSets;               // rows not ignored still SQL_PARAM_UNUSED
+    std::vector<bool> m_warnedRows;              // by row: a warning noted while the row is unused; empty until one
 };
 } // namespace ODBC
 } // namespace Ovrin

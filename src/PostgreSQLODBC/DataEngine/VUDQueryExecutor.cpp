@@ -283,17 +283,18 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
     {
         ++setNumber;
         // Each set has its own answer: an error ends the execution there (the sets after it stay unused, those
-        // before it applied, their outputs written), and a set whose execution raised a notice succeeded with
-        // information.
+        // before it applied, their outputs written), and a set whose execution raised a notice, or whose outputs'
+        // conversion warned, succeeded with information.
         const std::uint64_t noticesBefore = m_notices.GetStatementNoticeCount();
         const std::uint64_t setResults = m_results.GetResultsCount();
+        bool outputsWarned = false;
         try
         {
             resultsNeedExecution = ExecuteSet(in_inputParameters, throughCursor, severalSets);
             // Each set's outputs into its own elements before the next set is sent; the first set's row stays the
             // statement's result, as a single set's does, the others' are no results of their own.
             if (writesOutputs)
-                WriteOutputParameters(in_outputParameters, setResults, setNumber == 1);
+                outputsWarned = WriteOutputParameters(in_outputParameters, setResults, setNumber == 1);
         }
         catch (...)
         {
@@ -303,7 +304,7 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
             throw;
         }
         if (io_statuses != nullptr)
-            io_statuses->SetStatus(setNumber, m_notices.GetStatementNoticeCount() == noticesBefore
+            io_statuses->SetStatus(setNumber, !outputsWarned && m_notices.GetStatementNoticeCount() == noticesBefore
                                                   ? DSI::DSI_PARAMSET_SUCCESS
                                                   : DSI::DSI_PARAMSET_SUCCESS_WITH_INFO);
     }

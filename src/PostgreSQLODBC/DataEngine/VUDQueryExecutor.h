@@ -157,8 +157,9 @@ private:
     /// After one set's execution: converts the columns of the call's result row (the first result set filed from
     /// in_setResults on) into the output parameters' declared types and moves the output iterator on, which writes
     /// them into that set's elements of the application's buffers. Unless in_keepRow, the row is then taken out of
-    /// the results: the outputs of a set come back in its parameters, never as a result set of their own.
-    void WriteOutputParameters(DSI::IParameterSetIter* io_outputParameters, std::uint64_t in_setResults,
+    /// the results: the outputs of a set come back in its parameters, never as a result set of their own. Returns
+    /// whether a conversion posted a warning for the set (a timestamp's time of day cut for DATE).
+    bool WriteOutputParameters(DSI::IParameterSetIter* io_outputParameters, std::uint64_t in_setResults,
                                bool in_keepRow);
 
     Support::ovrin_wstring m_statement;

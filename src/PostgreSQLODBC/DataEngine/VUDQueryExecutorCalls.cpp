@@ -73,9 +73,10 @@ bool VUDQueryExecutor::StartOutputParameters(DSI::IParameterSetIter* io_outputPa
     return !sources.empty();
 }
 
-void VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* io_outputParameters, std::uint64_t in_setResults,
+bool VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* io_outputParameters, std::uint64_t in_setResults,
                                              bool in_keepRow)
 {
+    bool warned = false;
     std::vector<DSI::IParameterSource*> sources;
     if (DSI::IParameterSet* set = io_outputParameters->GetParameterSet())
         set->GetParamSources(sources);
@@ -111,7 +112,10 @@ void VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* io_outputPa
                     converterFactory.CreateNewSqlToSqlConverter(*value, *target, listener);
                 std::unique_ptr<Support::ConversionResult> outcome(converter->Convert(*value, *target));
                 if (outcome)
+                {
                     (void)outcome->Check(*listener, sources[i]->GetParameterNumber(), setIndex, true);
+                    warned = warned || outcome->IsWarning();
+                }
             }
         }
         // Whole in memory (the rows of every set but a single one are copied): nothing of it is left to read.
@@ -119,6 +123,7 @@ void VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* io_outputPa
             m_results.RemoveResult(rowAt);
     }
     (void)io_outputParameters->Next();
+    return warned;
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -19,6 +19,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlConverterFactory.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDUtilityFactory.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDWholeNumericParameter.h"
 #include "TextBackedFixture.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCData.h"
@@ -130,9 +131,10 @@ template <typename Face> const char* Kind(const AutoPtr<Face>& in_converter)
         return "wide";
     if (nullptr != dynamic_cast<const VUDGuidBinaryConverter*>(in_converter.Get()))
         return "guid";
-    if (nullptr != dynamic_cast<const VUDNumericToFloatingConverter*>(in_converter.Get()) ||
-        nullptr != dynamic_cast<const VUDFloatingToNumericConverter*>(in_converter.Get()))
+    if (nullptr != dynamic_cast<const VUDNumericToFloatingConverter*>(in_converter.Get()))
         return "floating";
+    if (nullptr != dynamic_cast<const VUDWholeNumericConverter*>(in_converter.Get()))
+        return "whole";
     if (nullptr != dynamic_cast<const VUDLongNumericConverter*>(in_converter.Get()))
         return "long";
     return "other";
@@ -166,11 +168,15 @@ TEST_F(ConverterFactories, CustomConverterOfEachPair)
         {SQL_BIT, SQL_C_CHAR, ENC_UTF_8, "none"},     // BIT is no number here
         {SQL_VARCHAR, SQL_C_CHAR, ENC_UTF_8, "none"}, // character data: the tables
         {SQL_VARBINARY, SQL_C_BINARY, ENC_UTF_8, "none"},
-        {SQL_NUMERIC, SQL_C_DOUBLE, ENC_UTF_8, "floating"}, // exact numbers and the floating C types: NaN, infinities
-        {SQL_DECIMAL, SQL_C_FLOAT, ENC_UTF_8, "floating"},
-        {SQL_NUMERIC, SQL_C_NUMERIC, ENC_UTF_8, "long", "none"}, // texts longer than the exact value holds, into
-        {SQL_DECIMAL, SQL_C_SLONG, ENC_UTF_8, "long", "none"},   // the exact C types and BINARY
-        {SQL_NUMERIC, SQL_C_UBIGINT, ENC_UTF_8, "long", "none"},
+        // Exact numbers into the floating C types: NaN, infinities; the floating C types as parameters: whole.
+        {SQL_NUMERIC, SQL_C_DOUBLE, ENC_UTF_8, "floating", "whole"},
+        {SQL_DECIMAL, SQL_C_FLOAT, ENC_UTF_8, "floating", "whole"},
+        // Texts longer than the exact value holds, into the exact C types and BINARY; the numeric structure and the
+        // integers as parameters: whole.
+        {SQL_NUMERIC, SQL_C_NUMERIC, ENC_UTF_8, "long", "whole"},
+        {SQL_DECIMAL, SQL_C_SLONG, ENC_UTF_8, "long", "whole"},
+        {SQL_NUMERIC, SQL_C_UBIGINT, ENC_UTF_8, "long", "whole"},
+        {SQL_DECIMAL, SQL_C_STINYINT, ENC_UTF_8, "long", "whole"},
         {SQL_NUMERIC, SQL_C_BIT, ENC_UTF_8, "long", "none"},
         {SQL_NUMERIC, SQL_C_BINARY, ENC_UTF_8, "long", "none"},
         {SQL_NUMERIC, SQL_C_INTERVAL_DAY, ENC_UTF_8, "long", "none"},
@@ -302,7 +308,8 @@ TEST_F(ConverterFactories, NumericSpecialTextsToFloating)
 }
 
 // C DOUBLE and C FLOAT parameters into a numeric holder: NaN and the infinities become the server's words as the
-// holder's text, carried by its typed value; a number goes through the tables, also right after a special value.
+// holder's text, carried by its typed value; a number is its shortest decimal whatever the declared scale, also right
+// after a special value.
 TEST_F(ConverterFactories, FloatingSpecialValuesToNumericText)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -311,12 +318,12 @@ TEST_F(ConverterFactories, FloatingSpecialValuesToNumericText)
         short cType;
         double value; // as a float for C FLOAT
         bool null;
-        const char* text; // the holder's text afterwards (a number with the scale's three digits)
+        const char* text; // the holder's text afterwards (a number as written, not at the declared scale of 3)
     } const sequence[] = {
-        {SQL_C_DOUBLE, inf, false, "Infinity"},   {SQL_C_DOUBLE, 2.5, false, "2.500"}, // a number after a special value
-        {SQL_C_DOUBLE, -inf, false, "-Infinity"}, {SQL_C_DOUBLE, NAN, false, "NaN"},   // a special value after another
-        {SQL_C_DOUBLE, -0.125, false, "-0.125"},  {SQL_C_DOUBLE, 0, true, ""},         // NULL
-        {SQL_C_FLOAT, NAN, false, "NaN"},         {SQL_C_FLOAT, 1.5, false, "1.500"},
+        {SQL_C_DOUBLE, inf, false, "Infinity"},   {SQL_C_DOUBLE, 2.5, false, "2.5"}, // a number after a special value
+        {SQL_C_DOUBLE, -inf, false, "-Infinity"}, {SQL_C_DOUBLE, NAN, false, "NaN"}, // a special value after another
+        {SQL_C_DOUBLE, -0.125, false, "-0.125"},  {SQL_C_DOUBLE, 0, true, ""},       // NULL
+        {SQL_C_FLOAT, NAN, false, "NaN"},         {SQL_C_FLOAT, 1.5, false, "1.5"},
         {SQL_C_FLOAT, -inf, false, "-Infinity"},  {SQL_C_FLOAT, inf, false, "Infinity"},
     };
     VUDSqlConverterFactory factory;
@@ -328,7 +335,7 @@ TEST_F(ConverterFactories, FloatingSpecialValuesToNumericText)
         VUDCharExactNumericType holder(*metadata);
         SqlCData source(m_cFactory, cType);
         AutoPtr<ICToSqlConverter> converter = factory.CreateNewCustomCToSqlConverter(source, holder, nullptr);
-        ASSERT_STREQ("floating", Kind(converter));
+        ASSERT_STREQ("whole", Kind(converter));
         for (const Case& c : sequence)
         {
             if (c.cType != cType)

@@ -75,9 +75,14 @@ void DSCharExactNumericType::ReadParameterText()
 
 void DSCharExactNumericType::SetSpecialValue(double in_value)
 {
-    m_value = ExactNumericWords::WordValue(in_value != in_value ? VUDNumericWord::NOT_A_NUMBER
-                                           : in_value > 0       ? VUDNumericWord::POSITIVE_INFINITY
-                                                                : VUDNumericWord::NEGATIVE_INFINITY);
+    SetValue(ExactNumericWords::WordValue(in_value != in_value ? VUDNumericWord::NOT_A_NUMBER
+                                          : in_value > 0       ? VUDNumericWord::POSITIVE_INFINITY
+                                                               : VUDNumericWord::NEGATIVE_INFINITY));
+}
+
+void DSCharExactNumericType::SetValue(const Support::TDWExactNumericType& in_value)
+{
+    m_value = in_value;
     // The value is newer than any text: the text is rebuilt before it is read.
     m_isCharBufferChanged = false;
     m_isValueAccessed = true;

@@ -27,6 +27,9 @@ public:
     /// travels wherever the typed value is copied (a value sent at execution), as a parameter text's word does.
     void SetSpecialValue(double in_value);
 
+    /// Holds the value as the typed value, newer than any text: the text rebuilt from it is what a reader gets.
+    void SetValue(const Support::TDWExactNumericType& in_value);
+
 protected:
     /// The parameter text into the typed value, a word included; a refused text throws and changes nothing.
     void ReadParameterText();

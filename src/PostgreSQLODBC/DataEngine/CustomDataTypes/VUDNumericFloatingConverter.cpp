@@ -2,9 +2,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
-#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDLongNumericText.h"
-#include "Support/Assertions.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -99,36 +97,6 @@ ConversionResult* VUDNumericToFloatingConverter::Convert(Support::SqlData& in_so
     return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(VUDLongNumericText::IsNegative(text, length)
                                                                   ? Support::CONV_OVERFLOW_TOO_SMALL
                                                                   : Support::CONV_OVERFLOW_TOO_LARGE);
-}
-
-VUDFloatingToNumericConverter::VUDFloatingToNumericConverter(Support::AutoPtr<Support::ICToSqlConverter> in_standard,
-                                                             bool in_double)
-    : m_standard(std::move(in_standard)), m_double(in_double)
-{
-}
-
-VUDFloatingToNumericConverter::~VUDFloatingToNumericConverter() = default;
-
-ConversionResult* VUDFloatingToNumericConverter::Convert(Support::SqlCData& in_source, Support::SqlData& io_target)
-{
-    if (in_source.IsNull())
-        return m_standard->Convert(in_source, io_target);
-    double value = 0;
-    if (m_double)
-        std::memcpy(&value, in_source.GetBufferAtOffset(), sizeof value);
-    else
-    {
-        float single = 0;
-        std::memcpy(&single, in_source.GetBufferAtOffset(), sizeof single);
-        value = single;
-    }
-    if (!std::isnan(value) && !std::isinf(value))
-        return m_standard->Convert(in_source, io_target);
-    DSCharExactNumericType* holder = m_holder(&io_target);
-    OVRIN_ASSERT(holder != nullptr);
-    holder->SetSpecialValue(value);
-    holder->SetNull(false);
-    return nullptr;
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

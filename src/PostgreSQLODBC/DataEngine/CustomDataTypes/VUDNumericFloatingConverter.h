@@ -1,11 +1,10 @@
 // VUDNumericFloatingConverter: the numeric values no exact value holds, NaN and the infinities (the server's "NaN",
-// "Infinity" and "-Infinity") and texts of more digits than it holds, between NUMERIC or DECIMAL values held as text
-// and the application's C FLOAT and C DOUBLE, which hold them or their nearest value.
+// "Infinity" and "-Infinity") and texts of more digits than it holds, from NUMERIC or DECIMAL values held as text into
+// the application's C FLOAT and C DOUBLE, which hold them or their nearest value.
 #pragma once
 
 #include "Support/AutoPtr.h"
 #include "Support/CachedDowncast.h"
-#include "TypedDataWrapper/ICToSqlConverter.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
 
 #include <cstddef>
@@ -17,7 +16,6 @@ namespace Ovrin
 namespace PostgreSQLODBC
 {
 class DSCharBaseDataType;
-class DSCharExactNumericType;
 
 namespace VUDNumericSpecials
 {
@@ -47,25 +45,6 @@ private:
     Support::AutoPtr<Support::ISqlToCConverter> m_standard;
     bool m_double;
     Support::CachedDowncast<DSCharBaseDataType> m_holder;
-};
-
-/// A C FLOAT or C DOUBLE parameter to a NUMERIC or DECIMAL value held as text: a NaN or an infinity becomes the
-/// holder's special value (DSCharExactNumericType::SetSpecialValue), whose text is the server's word for it, which
-/// the server reads as that value; every other value, NULL included, goes to the standard converter. The target must
-/// be a DSCharExactNumericType (else the assertion exception).
-class VUDFloatingToNumericConverter final : public Support::ICToSqlConverter
-{
-public:
-    /// in_double: the source is C DOUBLE, else C FLOAT.
-    VUDFloatingToNumericConverter(Support::AutoPtr<Support::ICToSqlConverter> in_standard, bool in_double);
-    ~VUDFloatingToNumericConverter() override;
-
-    Support::ConversionResult* Convert(Support::SqlCData& in_source, Support::SqlData& io_target) override;
-
-private:
-    Support::AutoPtr<Support::ICToSqlConverter> m_standard;
-    bool m_double;
-    Support::CachedDowncast<DSCharExactNumericType> m_holder;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

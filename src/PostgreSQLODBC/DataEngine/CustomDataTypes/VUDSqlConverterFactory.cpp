@@ -9,6 +9,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDLongNumericText.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerInterval.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDWholeNumericParameter.h"
 #include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/SqlCData.h"
@@ -71,7 +72,7 @@ AutoPtr<Face> ChooseConverter(const Support::SqlData& in_value, const SqlCTypeMe
 }
 
 /// A text-backed NUMERIC or DECIMAL value and a C FLOAT or C DOUBLE buffer: the pair whose converter carries NaN and
-/// the infinities, which no exact value holds.
+/// the infinities, which no exact value holds, and long texts.
 bool IsNumericFloatingPair(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType)
 {
     const Support::TDWType sqlType = in_value.GetMetadata()->GetTDWType();
@@ -80,6 +81,16 @@ bool IsNumericFloatingPair(const Support::SqlData& in_value, const SqlCTypeMetad
            (Support::TDW_C_FLOAT == cType || Support::TDW_C_DOUBLE == cType) &&
            nullptr != dynamic_cast<const DSCharExactNumericType*>(&in_value);
 }
+/// A C FLOAT, DOUBLE, NUMERIC or integer parameter and a text-backed NUMERIC or DECIMAL value: the pair whose value
+/// goes whole, whatever precision and scale the binding declares.
+bool IsWholeNumericPair(const SqlCTypeMetadata& in_cType, const Support::SqlData& in_value)
+{
+    const Support::TDWType sqlType = in_value.GetMetadata()->GetTDWType();
+    return (Support::TDW_SQL_NUMERIC == sqlType || Support::TDW_SQL_DECIMAL == sqlType) &&
+           VUDWholeNumericConverter::Reads(in_cType.GetTDWType()) &&
+           nullptr != dynamic_cast<const DSCharExactNumericType*>(&in_value);
+}
+
 /// A text-backed NUMERIC or DECIMAL value and an exact C buffer (C NUMERIC, an integer, BIT, an interval) or C
 /// BINARY: the pair whose converter reads the texts the exact value cannot hold.
 bool IsLongNumericPair(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType)
@@ -131,10 +142,9 @@ VUDSqlConverterFactory::CreateNewCustomCToSqlConverter(const Support::SqlCData& 
     // An interval as text goes in the form the service reads alike under every IntervalStyle.
     if (cType.IsIntervalType() && sqlType.IsAnyCharacterType())
         return MakeIntervalParameterConverter(cType, sqlType, GetConversionFlagsSource());
-    if (IsNumericFloatingPair(in_target, cType))
-        return AutoPtr<Support::ICToSqlConverter>(new VUDFloatingToNumericConverter(
-            GetCToSqlBuilder(cType.GetTDWType(), sqlType.GetTDWType())(cType, sqlType, GetConversionFlagsSource()),
-            Support::TDW_C_DOUBLE == cType.GetTDWType()));
+    // A number bound as NUMERIC or DECIMAL goes whole: the server's column rounds it or refuses it.
+    if (IsWholeNumericPair(cType, in_target))
+        return AutoPtr<Support::ICToSqlConverter>(new VUDWholeNumericConverter(cType.GetTDWType()));
     return ChooseConverter<Support::ICToSqlConverter>(in_target, cType, false);
 }
 } // namespace PostgreSQLODBC

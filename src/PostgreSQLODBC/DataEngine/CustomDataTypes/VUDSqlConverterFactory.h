@@ -10,11 +10,12 @@ namespace PostgreSQLODBC
 /// For a text-backed value of a number, date-time or INTERVAL DAY TO SECOND type against a character or wide target,
 /// and of a GUID against a character or wide application buffer, the text goes through untouched (parsed only when a
 /// typed consumer asks; a GUID's raised to upper case); a GUID against a binary target is copied as its 16-byte image;
-/// a text-backed NUMERIC or DECIMAL value and a C FLOAT or C DOUBLE buffer carry NaN and the infinities between them
-/// (VUDNumericFloatingConverter), which also reads a text longer than the exact value holds to its nearest value, and
-/// into an exact C buffer (C NUMERIC, an integer, BIT, an interval) or C BINARY such a text is read as
-/// VUDLongNumericText says (VUDLongNumericConverter); an interval column's text and a C interval buffer read the
-/// service's interval texts (VUDServerInterval); SQL_C_DEFAULT of a NUMERIC or DECIMAL value is its text, as
+/// a text-backed NUMERIC or DECIMAL value into a C FLOAT or C DOUBLE buffer carries NaN and the infinities
+/// (VUDNumericFloatingConverter), which also reads a text longer than the exact value holds to its nearest value; a C
+/// FLOAT, DOUBLE, NUMERIC or integer parameter into such a value goes whole whatever the declared precision and scale
+/// (VUDWholeNumericConverter); into an exact C buffer (C NUMERIC, an integer, BIT, an interval) or C BINARY such a text
+/// is read as VUDLongNumericText says (VUDLongNumericConverter); an interval column's text and a C interval buffer read
+/// the service's interval texts (VUDServerInterval); SQL_C_DEFAULT of a NUMERIC or DECIMAL value is its text, as
 /// SQL_C_CHAR. Every other pair (and a value that is no text-backed holder) goes to the standard tables.
 class VUDSqlConverterFactory : public Support::SqlConverterFactory
 {
