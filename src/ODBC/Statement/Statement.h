@@ -143,8 +143,10 @@ public:
     SQLRETURN SQLBindParameter(unsigned short in_parameter, short in_ioType, short in_cType, short in_sqlType,
                                unsigned long in_columnSize, short in_decimalDigits, void* in_value,
                                long in_bufferLength, long* in_indicator);
-    /// Takes only the cancel lock: clears the diagnostics unless a function runs, sets the cancel request and lets
-    /// the state act; a state it returns is installed only when no cancelable function runs.
+    /// Takes only the cancel lock: sets the cancel request and lets the state act; a state it returns is installed
+    /// only when no cancelable function runs. The diagnostics are cleared only where an idle statement has processing
+    /// to end (data at execution awaited, an ODBC 2 cursor); otherwise the records of the call before stay, and the
+    /// result tells only of the cancel's own warnings.
     SQLRETURN SQLCancel();
     SQLRETURN SQLCloseCursor();
     SQLRETURN SQLColAttributeW(unsigned short in_column, unsigned short in_field, void* out_character,

@@ -190,9 +190,16 @@ SQLRETURN Statement::SQLCancel()
     const bool taskWaiting = !running && (m_postedTask.compare_exchange_strong(waiting, PostedTask::WAITING_CANCELED) ||
                                           PostedTask::WAITING_CANCELED == waiting);
     const bool busy = !running && !taskWaiting && !statementLock.IsHeld();
+    // Idle, the cancel has processing to end only where the state acts on it: a sequence of data at execution, or in
+    // ODBC 2 an open cursor, which it closes. Elsewhere it has no effect, and the records of the call before (an
+    // error it answered, a notice) stay for the application to read, whichever thread asks and when.
+    const bool idle = !running && !busy && !taskWaiting && !IsExecutionAsynchronousAtomic();
+    const bool ends = idle && (m_currentState->IsNeedDataState() ||
+                               (m_currentState->HasCursor() && SQL_OV_ODBC2 == m_diagManager.GetODBCVersion()));
+    const DiagManager::ThreadWarnings ownWarnings(m_diagManager);
     try
     {
-        if (!running && !busy && !taskWaiting && !IsExecutionAsynchronousAtomic())
+        if (ends)
             m_diagManager.Clear();
         m_isCancelRequested = true;
         OVRIN_ODBC_ENTRANCE(m_log, CLASS_NAME, "SQLCancel");
@@ -208,6 +215,9 @@ SQLRETURN Statement::SQLCancel()
             else
                 delete next;
         }
+        // The records kept from the call before are not the cancel's: it answers only its own warnings.
+        if (idle && !ends)
+            return ownWarnings.HasPosted() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
         return m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
     }
     catch (...)
