@@ -143,9 +143,9 @@ TEST_F(DriverLogTest, FileCount)
 }
 
 // What a connect asks of its log: level 0 asks for no file, so any folder will do; a file that cannot be opened
-// gives its path and the system's error, and a file the log must not use (a link planted at its name) gives why. A
-// file that was open and fails (no room left) is reported once, in the file's name; a new file of the connection
-// starts without a failure to report.
+// gives its path and the system's error, and a file the log must not use (a link planted at its name, a folder
+// replaced by a link) gives why. A file that was open and fails (no room left) is reported once, in the file's name;
+// a new file of the connection starts without a failure to report.
 TEST_F(DriverLogTest, TheFileIsCheckedAndAWriteFailureReportedOnce)
 {
     std::ofstream(m_folder.Path() + "plain") << "a file, not a folder";
@@ -171,6 +171,17 @@ TEST_F(DriverLogTest, TheFileIsCheckedAndAWriteFailureReportedOnce)
     EXPECT_EQ("it is a symbolic link, and a log file is never written through one", error);
     logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused");
     EXPECT_EQ("keep\n", OvrinTest::ReadWholeFile(m_folder.Path() + "target")) << "nothing through the link";
+
+    // The folder LogPath names replaced by a symbolic link to a folder the process may write: refused alike, and
+    // nothing is written in the folder it points to.
+    const std::string linkedFolder = m_folder.Path() + "linked";
+    std::filesystem::create_directories(m_folder.Path() + "private");
+    std::filesystem::create_directory_symlink(m_folder.Path() + "private", linkedFolder);
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", linkedFolder}}));
+    EXPECT_FALSE(logger->CanWriteLogFile(file, error));
+    EXPECT_EQ("its folder is a symbolic link, and a log file is never written through one", error);
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused");
+    EXPECT_EQ(std::vector<std::string>{}, FilesIn(m_folder.Path() + "private")) << "nothing through the link";
 
     logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", fullFolder}}));
     EXPECT_EQ(fullFolder + "conn_7.log", logger->GetLogFile());

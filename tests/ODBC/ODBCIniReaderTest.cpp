@@ -1,5 +1,6 @@
 // The DSN reader against a stand-in installer library: key lists and values of every size, the treatment of
-// libraries that shorten lists or leave values unterminated, failures, unloading, and when a key list is asked for.
+// libraries that shorten lists or leave values unterminated, failures, unloading, and when a key list is asked for
+// (never while a file of the source is no regular file).
 #include "ODBC/Connection/ODBCIniReader.h"
 #include "DSI/DSITestSupport.h"
 #include "ODBC/FakeInstallerTestSupport.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -212,6 +214,45 @@ TEST_F(ODBCIniReaderTest, KeyListIsAskedForAgainOnlyWhenAFileChanges)
             ODBCIniReader::UnloadODBCInstLib();
         EXPECT_EQ(step.value, ValueOf(Read("Sec", step.source), step.key)) << step.pins;
         EXPECT_EQ(step.keyListCalls, m_fake->keyListCalls()) << step.pins;
+    }
+}
+
+// A file the library would read the source from that is no regular file (ODBCINI naming /dev/zero or a FIFO nobody
+// writes to, ODBCINSTINI a FIFO) is not asked about: the read adds nothing, at once (a real library reads /dev/zero
+// without end and waits on the FIFO for ever). The null device, a folder and an ordinary file are asked about.
+TEST_F(ODBCIniReaderTest, AFileThatIsNoRegularFileIsNotAskedAbout)
+{
+    OvrinTest::TempDir dir;
+    const std::string fifo = dir.Path() + "fifo.ini", folder = dir.Path() + "folder", file = dir.Path() + "odbc.ini";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    OvrinTest::WriteFile(file, "[Sec]\n");
+    struct Case
+    {
+        const char* variable;
+        std::string path;
+        ODBCIniReader::Source source;
+        bool asked;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {"ODBCINI", "/dev/zero", ODBCIniReader::DATA_SOURCES, false, "a file that never ends"},
+        {"ODBCINI", fifo, ODBCIniReader::DATA_SOURCES, false, "a FIFO nobody writes to"},
+        {"ODBCINSTINI", fifo, ODBCIniReader::DRIVERS, false, "the drivers' file a FIFO"},
+        {"ODBCINI", "/dev/null", ODBCIniReader::DATA_SOURCES, true, "the null device reads as empty"},
+        {"ODBCINI", folder, ODBCIniReader::DATA_SOURCES, true, "a folder, as before"},
+        {"ODBCINI", file, ODBCIniReader::DATA_SOURCES, true, "an ordinary file"},
+    };
+    const OvrinTest::ScopedEnv systemFolder("ODBCSYSINI", dir.Path() + "system");
+    Start();
+    m_fake->add("Sec", "Key", "Value");
+    for (const Case& c : cases)
+    {
+        const OvrinTest::ScopedEnv named(c.variable, c.path);
+        const int before = m_fake->keyListCalls();
+        const VariantMap settings = Read("Sec", c.source);
+        EXPECT_EQ(c.asked, m_fake->keyListCalls() > before) << c.pins;
+        EXPECT_EQ(c.asked ? "Value" : "<absent>", ValueOf(settings, "Key")) << c.pins;
     }
 }
 

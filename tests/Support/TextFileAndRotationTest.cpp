@@ -381,7 +381,8 @@ enum class Planted
     FIFO_READ,       // a FIFO another process reads
     FIFO_UNREAD,     // a FIFO nobody reads (opened for writing, it would wait for a reader)
     OWN_PRIVATE,     // the log user's own private file of an earlier run: appended to
-    NOTHING          // an empty private folder: the file is made, 0600
+    NOTHING,         // an empty private folder: the file is made, 0600
+    FOLDER_LINK      // the log folder itself replaced by a symbolic link to a private folder of the log's user
 };
 
 struct PlantedCase
@@ -400,6 +401,7 @@ constexpr PlantedCase PLANTED_CASES[] = {
     {"a FIFO nobody reads", Planted::FIFO_UNREAD},
     {"the user's own private file", Planted::OWN_PRIVATE},
     {"an empty private folder", Planted::NOTHING},
+    {"a folder replaced by a symbolic link", Planted::FOLDER_LINK},
 };
 
 /// Why the handler must refuse the case's file when the log is written as in_user ("" when it is used).
@@ -423,6 +425,8 @@ std::string RefusalOf(Planted in_planted, uid_t in_user, uid_t in_other)
     case Planted::FIFO_READ:
     case Planted::FIFO_UNREAD:
         return "it is not a regular file";
+    case Planted::FOLDER_LINK:
+        return "its folder is a symbolic link, and a log file is never written through one";
     case Planted::OWN_PRIVATE:
     case Planted::NOTHING:
         break;
@@ -444,6 +448,16 @@ void PlantCases(const std::string& in_root, uid_t in_user, gid_t in_group, uid_t
     {
         const std::string folder = CaseFolder(in_root, i);
         const std::string live = folder + "driver.log", target = folder + "target";
+        if (Planted::FOLDER_LINK == PLANTED_CASES[i].planted)
+        {
+            // The folder's name now leads to a private folder of the log's user, which the log must not reach.
+            const std::string real = in_root + "/" + std::to_string(i) + ".real";
+            mkdir(real.c_str(), 0700);
+            if (0 != chown(real.c_str(), in_user, in_group))
+                ADD_FAILURE() << "chown " << real;
+            EXPECT_EQ(0, symlink(real.c_str(), folder.substr(0, folder.size() - 1).c_str()));
+            continue;
+        }
         mkdir(folder.c_str(), 0777);
         chmod(folder.c_str(), Planted::NOTHING == PLANTED_CASES[i].planted ? 0700 : 0777);
         const auto file = [&](const std::string& in_path, mode_t in_mode, uid_t in_owner)
@@ -481,6 +495,7 @@ void PlantCases(const std::string& in_root, uid_t in_user, gid_t in_group, uid_t
             file(live, 0600, in_user);
             break;
         case Planted::NOTHING:
+        case Planted::FOLDER_LINK: // planted above
             break;
         }
         if (0 != chown(folder.c_str(), in_user, in_group))

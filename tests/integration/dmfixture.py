@@ -107,6 +107,7 @@ class DriverManagerFixture:
         self.driver_ini = os.path.join(self.work, "ovrin.ini")
         self._drivers = []
         self._manager_settings = {}
+        self._odbc_section = {}
         self._dsns = []
         self._driver_settings = {"LogPath": self.log_dir, "LogLevel": "0"}
         self._product_library = None
@@ -152,6 +153,15 @@ class DriverManagerFixture:
                 self._manager_settings[key] = str(value)
         self._write()
 
+    def set_odbc_section(self, **keys):
+        """Keys of the section [ODBC] of odbc.ini, which the driver reads at every connect; None removes one."""
+        for key, value in keys.items():
+            if value is None:
+                self._odbc_section.pop(key, None)
+            else:
+                self._odbc_section[key] = str(value)
+        self._write()
+
     def add_dsn(self, name, driver, **keys):
         """A data source of odbc.ini using a driver entry (or a library path), with its keys."""
         entry = {"Driver": driver}
@@ -172,7 +182,8 @@ class DriverManagerFixture:
         with open(self.odbcinst_ini, "w", encoding="utf-8") as f:
             manager = [("ODBC", self._manager_settings)] if self._manager_settings else []
             f.write(_ini_text(manager + self._drivers))
-        data_sources = [("ODBC Data Sources", {name: entry["Driver"] for name, entry in self._dsns})]
+        data_sources = [("ODBC", self._odbc_section)] if self._odbc_section else []
+        data_sources.append(("ODBC Data Sources", {name: entry["Driver"] for name, entry in self._dsns}))
         with open(self.odbc_ini, "w", encoding="utf-8") as f:
             f.write(_ini_text(data_sources + self._dsns))
         with open(self.driver_ini, "w", encoding="utf-8") as f:

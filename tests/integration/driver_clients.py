@@ -519,7 +519,9 @@ def log_files_as(dm, library, messages, service, user, other):
     file others may read, and a second name of the user's private file; the driver's own log ([Driver] LogPath, a
     folder alike) meets a link to another private file. The last connection logs into a private folder. Each planted
     file is refused with the connect's warning naming why; nothing planted, nor what it points to, changes or receives
-    a line; the private folder gets its log, readable by its owner alone."""
+    a line; the private folder gets its log, readable by its owner alone. A last connection's log folder is a link the
+    other user put in place of a folder, pointing to a private folder of the user: refused alike, and the folder it
+    points to stays empty."""
     root = os.path.join(dm.work, "as-%d" % user)
     os.mkdir(root)
     os.chmod(root, 0o755)
@@ -544,6 +546,13 @@ def log_files_as(dm, library, messages, service, user, other):
     private_folder = os.path.join(root, "private")
     os.mkdir(private_folder, 0o700)
     own(private_folder, user)
+    # The folder a link of the other user leads to, in place of the log folder it replaced.
+    linked_folder, own_folder = os.path.join(root, "linked"), os.path.join(root, "own")
+    os.mkdir(own_folder, 0o700)
+    own(own_folder, user)
+    os.symlink(own_folder, linked_folder)
+    if owners:
+        os.lchown(linked_folder, other, other)
     victims = [os.path.join(root, name) for name in ("victim", "victim-linked", "victim-of-driver-log")]
     for victim in victims:
         private(victim)
@@ -572,6 +581,8 @@ def log_files_as(dm, library, messages, service, user, other):
     texts = [connection_string("Driver=" + os.path.abspath(library), service_keys(service, **keys))] * 4
     texts.append(connection_string("Driver=" + os.path.abspath(library),
                                    service_keys(service, LogLevel=4, LogPath=private_folder)))
+    texts.append(connection_string("Driver=" + os.path.abspath(library),
+                                   service_keys(service, LogLevel=4, LogPath=linked_folder)))
     argv = [SYSTEM_PYTHON, "-c", "import sys\nfrom odbc_ctypes import *\n" + LOG_FILES, json.dumps(texts)]
     if user != os.geteuid():
         argv = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups"] + argv
@@ -588,9 +599,15 @@ def log_files_as(dm, library, messages, service, user, other):
                "it has 2 names (hard links), and a log file is written only under a name of its own"]
     wanted = [[SQL_SUCCESS_WITH_INFO, [LOG_REFUSED % (log, reason)]] for log, reason in zip(logs, reasons)]
     wanted.append([SQL_SUCCESS, []])
+    wanted.append([SQL_SUCCESS_WITH_INFO, [LOG_REFUSED % (os.path.join(linked_folder, CONNECTION_LOG % 5),
+                                                          "its folder is a symbolic link, and a log file is never "
+                                                          "written through one")]])
+    check(len(result) == len(wanted), "as user %d, a result per connect: %s" % (user, result))
     for got, want, pins in zip(result, wanted, ["a link", "a file of another user", "a file others may read",
-                                                 "a second name", "a private folder"]):
+                                                 "a second name", "a private folder", "a folder replaced by a link"]):
         check(got == want, "as user %d, %s: %s" % (user, pins, got))
+    check(os.listdir(own_folder) == [], "as user %d, the folder the link leads to stays empty: %s" %
+          (user, os.listdir(own_folder)))
     for path, state in before.items():
         check(file_state(path) == state, "as user %d, %s is as it was: %s" % (user, path, file_state(path)))
     log = file_state(os.path.join(private_folder, CONNECTION_LOG % 4))

@@ -60,9 +60,10 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 driver, through unixODBC and, given its client, through iODBC; its session logs the divisions by
                 zero of its SQLEndTran rounds alone. Then threads_handles.txt alike (statements allocated and freed
                 beside another thread's SQLSetConnectAttr, and freed beside its rollbacks) and
-                threads_handles_cancel.txt straight and through iODBC (a catalog function another thread cancels;
-                unixODBC frees its own records twice there); OVRIN_HANDLE_ROUNDS rounds of each, 50; their sessions
-                log only the cancelled catalog statements
+                threads_handles_cancel.txt straight and through iODBC (a late cancel that keeps the call's records,
+                a catalog function another thread cancels; unixODBC frees its own records twice there);
+                OVRIN_HANDLE_ROUNDS rounds of each, 50; their sessions log only the cancelled catalog statements
+                (and the late cancel's division by zero)
 """
 import json
 import os
@@ -705,6 +706,8 @@ DIAGNOSTICS_FILE, DIAGNOSTICS_DIVISIONS = "threads_diagnostics.txt", 200
 # cancels (threads_handles_cancel.txt) straight and through iODBC; the server's errors of a session are the catalog
 # statements its cancels ended, any number of them.
 HANDLES_FILE, CANCEL_FILE = "threads_handles.txt", "threads_handles_cancel.txt"
+# The division by zero whose records a late cancel keeps (threads_handles_cancel.txt).
+CANCEL_DIVISIONS = 1
 CANCELLED_ERROR = "canceling statement due to user request"
 
 
@@ -757,7 +760,7 @@ def case_threads_transactions(library, messages, service, clients):
                 check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
                       "%s in mode %s %s" % (data_file, name, via), run)
                 errors = session_errors(service, offset, marker)
-                divisions = DIAGNOSTICS_DIVISIONS if data_file == DIAGNOSTICS_FILE else 0
+                divisions = {DIAGNOSTICS_FILE: DIAGNOSTICS_DIVISIONS, CANCEL_FILE: CANCEL_DIVISIONS}.get(data_file, 0)
                 texts = [line.split("ERROR:", 1)[1].strip() for line in errors or []]
                 if data_file in (HANDLES_FILE, CANCEL_FILE):
                     texts = [text for text in texts if text != CANCELLED_ERROR]

@@ -16,7 +16,7 @@ connect, and two connections under SERIALIZABLE refused at the second commit), l
 that fills the 16-bit length argument, before, between and after the other keys, through SQLDriverConnect and
 SQLDriverConnectW of unixODBC and iODBC: every other key is applied). The driver logs at its most detailed level
 (long_values: not at all); every other case ends by checking that the logs hold no password, proxy password or
-token.
+token, nor the secrets of odbc.ini's section [ODBC].
 """
 import json
 import os
@@ -32,6 +32,9 @@ DSN = "Zelvane"
 PROXY_SECRET = "proxy-secret-8251"
 TOKEN_SECRET = "token-secret-8252"
 WRONG_PASSWORD = "wrong-password-8253"
+# Secrets of the section [ODBC] of odbc.ini, which the driver reads (and logs) at every connect.
+ODBC_SECTION_PASSWORD = "odbc-section-password-8254"
+ODBC_SECTION_SECRET = "odbc-section-secret-8255"
 
 
 def check(condition, message, run=None, dm=None):
@@ -84,13 +87,16 @@ class Service:
         return [r for r in records if r["kind"] == "startup" and r["params"].get("database") == database]
 
     def secrets(self):
-        return [self.env["ZELVANE_PASSWORD"], self.env["ZELVANE_TOKEN"], PROXY_SECRET, TOKEN_SECRET]
+        return [self.env["ZELVANE_PASSWORD"], self.env["ZELVANE_TOKEN"], PROXY_SECRET, TOKEN_SECRET,
+                ODBC_SECTION_PASSWORD, ODBC_SECTION_SECRET]
 
 
 def fixture(library, messages, service, **dsn_keys):
-    """The product driver and a DSN made from service.env (with the given keys changed), logging at level 6."""
+    """The product driver and a DSN made from service.env (with the given keys changed), logging at level 6, with
+    secrets in odbc.ini's section [ODBC], which the log must mask as it masks the DSN's."""
     dm = DriverManagerFixture()
     dm.add_product_driver(library, messages)
+    dm.set_odbc_section(PWD=ODBC_SECTION_PASSWORD, SecretAccessKey=ODBC_SECTION_SECRET)
     dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service.env, **dsn_keys))
     dm.set_driver_settings(LogLevel=6)
     return dm

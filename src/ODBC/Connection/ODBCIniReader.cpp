@@ -302,10 +302,9 @@ constexpr SourceFiles SOURCE_FILES[] = {
 };
 static_assert(ODBCIniReader::DATA_SOURCES == 0 && ODBCIniReader::DRIVERS == 1, "SOURCE_FILES is indexed by Source");
 
-/// The state of every file a driver manager's installer library may read the source from: the files its
-/// environment variables name and the usual places of the user's and the system's files, of either family. Another
-/// state means that a section's key list may have changed.
-std::string FileStates(ODBCIniReader::Source in_source)
+/// Every file a driver manager's installer library may read the source from: the files its environment variables
+/// name and the usual places of the user's and the system's files, of either family ("" for a place without a name).
+std::vector<std::string> SourcePaths(ODBCIniReader::Source in_source)
 {
     const SourceFiles& files = SOURCE_FILES[in_source];
     std::string systemName = files.systemNameVariable ? Environment(files.systemNameVariable) : std::string();
@@ -313,14 +312,46 @@ std::string FileStates(ODBCIniReader::Source in_source)
         systemName = files.systemName;
     const std::string home = Environment("HOME");
     const std::string systemFolder = Environment("ODBCSYSINI");
+    return {Environment(files.fileVariable),
+            Environment(files.systemFileVariable),
+            home.empty() ? home : home + files.userName,
+            AccountHome().empty() ? AccountHome() : AccountHome() + files.userName,
+            systemFolder.empty() ? systemFolder : systemFolder + "/" + systemName,
+            "/etc/" + systemName};
+}
+
+/// The state of every file of SourcePaths: another state means that a section's key list may have changed.
+std::string FileStates(ODBCIniReader::Source in_source)
+{
     std::string states;
-    AppendFileState(Environment(files.fileVariable), states);
-    AppendFileState(Environment(files.systemFileVariable), states);
-    AppendFileState(home.empty() ? home : home + files.userName, states);
-    AppendFileState(AccountHome().empty() ? AccountHome() : AccountHome() + files.userName, states);
-    AppendFileState(systemFolder.empty() ? systemFolder : systemFolder + "/" + systemName, states);
-    AppendFileState("/etc/" + systemName, states);
+    for (const std::string& path : SourcePaths(in_source))
+        AppendFileState(path, states);
     return states;
+}
+
+/// Whether the file at the name is the null device (/dev/null under this name or another), which reads as empty.
+bool IsNullDevice(const struct stat& in_status)
+{
+    struct stat null;
+    return S_ISCHR(in_status.st_mode) && 0 == stat("/dev/null", &null) && S_ISCHR(null.st_mode) &&
+           in_status.st_rdev == null.st_rdev;
+}
+
+/// The first file of SourcePaths that is there but is neither a regular file nor a folder (a FIFO, a device such as
+/// /dev/zero, a socket), or "". An installer library reads what the name gives: such a file would be read without
+/// end or waited on, so the library is not asked while one is there. Looked at without opening it; the null device
+/// (a user's file pointed at /dev/null) reads as an empty file and is let through.
+std::string FileNotToRead(ODBCIniReader::Source in_source)
+{
+    for (const std::string& path : SourcePaths(in_source))
+    {
+        struct stat status;
+        if (path.empty() || 0 != stat(path.c_str(), &status))
+            continue;
+        if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !IsNullDevice(status))
+            return path;
+    }
+    return std::string();
 }
 
 /// The section's key list, each key ended by a NUL: the one kept while the files are unchanged, else read from the
@@ -365,6 +396,16 @@ void ODBCIniReader::GetKeyValuePairs(Source in_source, const ovrin_wstring& in_s
         break;
     default:
         OVRIN_THROW_INVALID_ENUM(in_source);
+    }
+    const std::string refused = FileNotToRead(in_source);
+    if (!refused.empty())
+    {
+        OVRIN_ODBC_SAFE_LOG("WARNING_LOG",
+                            OVRIN_LOG_WARNING(in_log, Internal::LOG_NAMESPACE, "ODBCIniReader", "GetKeyValuePairs",
+                                              "Section \"%s\" not read: %s is not a regular file, which the installer "
+                                              "library would read without end or wait on",
+                                              in_section.GetAsUTF8().c_str(), refused.c_str()));
+        return;
     }
     const ODBCInstLib* library = TheLibrary().GetInstance();
     const EncodingType encoding = ovrin_wstring::s_appCharEncoding;

@@ -30,7 +30,9 @@ public:
     };
 
     /// Adds every entry of the section to out (keys trimmed, a later key replacing one that differs only in case),
-    /// each value as the library answers it now.
+    /// each value as the library answers it now. Adds nothing, at once, with a warning in the log, while a file the
+    /// library may read the source from is there but is no regular file (a FIFO, /dev/zero): the library is not
+    /// asked, as it would read such a file without end or wait on it.
     /// ODBCInternalException "NoSQLGetPrivateProfileString" when no installer library can be loaded,
     /// "SQLGetPrivateProfileStringGetKeysFailed" or "SQLGetPrivateProfileStringGetValueFailed" when a call fails.
     static void GetKeyValuePairs(Source in_source, const Support::ovrin_wstring& in_section,

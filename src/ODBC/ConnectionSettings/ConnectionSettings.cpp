@@ -260,13 +260,13 @@ void ConnectionSettings::LoadFromOdbcIni(const ovrin_wstring& in_section, Varian
     const bool isOdbcSection = 0 == in_section.Compare(OdbcSection(), ovrin_wstring::DEFAULT_CASE_FOLDING);
     for (auto& entry : out_settings)
     {
-        const bool sensitive = !isOdbcSection && IsSensitive(entry.first);
-        OVRIN_ODBC_SAFE_LOG("INFO_LOG",
-                            OVRIN_LOG_INFO(log, Internal::LOG_NAMESPACE, SETTINGS_CLASS, "LoadFromOdbcIni",
-                                           "%s setting: \"%s\" = \"%s\"", in_section.GetAsUTF8().c_str(),
-                                           entry.first.GetAsUTF8().c_str(),
-                                           sensitive ? "***" : entry.second.GetWStringValue().GetAsUTF8().c_str()));
-        if (!sensitive)
+        // Every section's secrets are masked in the log, the [ODBC] section's too; only a data source's own
+        // secrets are handed to the semantics for their values.
+        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(log, Internal::LOG_NAMESPACE, SETTINGS_CLASS, "LoadFromOdbcIni",
+                                                       "%s setting: \"%s\" = \"%s\"", in_section.GetAsUTF8().c_str(),
+                                                       entry.first.GetAsUTF8().c_str(),
+                                                       LogValue(entry.first, entry.second).c_str()));
+        if (isOdbcSection || !IsSensitive(entry.first))
             continue;
         try
         {

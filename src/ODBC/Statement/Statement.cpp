@@ -58,6 +58,8 @@ namespace ODBC
 {
 using namespace Support;
 
+std::atomic<void (*)()> Statement::s_frameBodyHookForTesting{nullptr};
+
 namespace
 {
 /// Binary, character or wide-character data.
@@ -91,7 +93,7 @@ Statement::Statement(Connection* in_connection)
                                                        ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
       m_isCancelRequested(false), m_isInCancelableFunction(false), m_postedTask(PostedTask::NONE),
-      m_isCursorNameSet(false), m_preparedBySQLPrepare(false)
+      m_isCursorNameSet(false), m_preparedBySQLPrepare(false), m_pendingEnds(0), m_resultsMade(0), m_frameDepth(0)
 {
     try
     {
@@ -289,11 +291,16 @@ bool Statement::HasCursor()
 
 void Statement::ReplaceQueryManager(QueryManager* in_queryManager)
 {
-    CriticalSectionLock lock(m_cancelLock);
-    if (in_queryManager != m_queryManager.get())
-        m_queryManager.reset(in_queryManager);
-    if (!in_queryManager)
-        m_dataEngine.Reset();
+    {
+        CriticalSectionLock lock(m_cancelLock);
+        if (in_queryManager != m_queryManager.get())
+            m_queryManager.reset(in_queryManager);
+        if (!in_queryManager)
+            m_dataEngine.Reset();
+    }
+    // A new query (prepared, or a catalog function's result) comes after an end the statement kept meanwhile.
+    if (in_queryManager)
+        NoteResultMade();
 }
 
 DSI::IDataEngine* Statement::GetOrCreateDataEngine()

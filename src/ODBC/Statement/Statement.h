@@ -143,8 +143,10 @@ public:
     SQLRETURN SQLBindParameter(unsigned short in_parameter, short in_ioType, short in_cType, short in_sqlType,
                                unsigned long in_columnSize, short in_decimalDigits, void* in_value,
                                long in_bufferLength, long* in_indicator);
-    /// Takes only the cancel lock: clears the diagnostics unless a function runs, sets the cancel request and lets
-    /// the state act; a state it returns is installed only when no cancelable function runs.
+    /// Takes only the cancel lock: sets the cancel request and lets the state act; a state it returns is installed
+    /// only when no cancelable function runs. The diagnostics are cleared only where an idle statement has processing
+    /// to end (data at execution awaited, an ODBC 2 cursor); otherwise the records of the call before stay, and the
+    /// result tells only of the cancel's own warnings.
     SQLRETURN SQLCancel();
     SQLRETURN SQLCloseCursor();
     SQLRETURN SQLColAttributeW(unsigned short in_column, unsigned short in_field, void* out_character,
@@ -155,8 +157,11 @@ public:
     SQLRETURN SQLDescribeParam(unsigned short in_parameter, short* out_dataType, unsigned long* out_size,
                                short* out_decimalDigits, short* out_nullable);
     /// The end of a transaction of the connection (commit or rollback); the statement's records are kept. The
-    /// statement lock is only tried: a statement inside an operation on another thread (waiting for the connection to
-    /// execute, or reading its cursor) is left to that operation, and SQL_SUCCESS is answered without asking the state.
+    /// statement lock is only tried, never waited for: a statement inside an operation on another thread (waiting for
+    /// the connection to execute, or reading its cursor) keeps the end, and that operation applies it as soon as it
+    /// ends, or the statement's next operation before anything else. An end kept while the operation made a new
+    /// result (an execution, a preparation, a catalog function) is that result's past and is dropped. SQL_SUCCESS
+    /// for a kept end.
     SQLRETURN EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
     /// A length neither positive nor SQL_NTS is HY090 before the state is asked.
     SQLRETURN SQLExecDirectW(wchar_t* in_text, int in_length);
@@ -183,6 +188,14 @@ public:
     SQLRETURN SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length);
     /// A catalog function (SQLTables and the others) with its arguments in the function's order.
     SQLRETURN ExecuteCatalogFunction(CatalogFunctionId in_function, const std::vector<Support::Variant>& in_arguments);
+
+    /// An execution, a preparation or a catalog function put its result in place: an end of a transaction that the
+    /// statement kept before now was the result's past (EndTransaction).
+    void NoteResultMade() { m_resultsMade.fetch_add(1); }
+
+    /// Called inside every operation's frame, with the statement lock held, before the state is asked; null: none.
+    /// For tests, which use it to run another thread's call in that window.
+    static std::atomic<void (*)()> s_frameBodyHookForTesting;
 
     /// A cancelable function runs (read without the lock by code that holds the cancel lock).
     bool IsInCancelableFunction() const { return m_isInCancelableFunction; }
@@ -248,6 +261,14 @@ private:
                        const char* in_stepBefore, const char* in_stepAfter, bool in_clearDiagnostics, Body&& in_body);
     /// Inside a catch block: posts the current exception on the statement's diagnostics, traces and logs it.
     void PostCurrentException(const char* in_function);
+    /// Keeps an end of a transaction for the operation that holds the statement lock (m_pendingEnds).
+    void KeepEnd(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
+    /// With the statement lock held: the kept ends applied to the current state (dropped when a result was made
+    /// since they were kept), a failure posted as the end's record; never throws.
+    void ApplyKeptEnds();
+    /// After the outermost frame let the statement lock go, and after an end was kept: kept ends are applied when
+    /// the lock is free (an operation that holds it applies them itself).
+    void ApplyEndsKeptAtTheFrameEnd();
     /// Installs a state pair's next state and gives its SQLRETURN.
     SQLRETURN Install(const std::pair<StatementState*, SQLRETURN>& in_result);
 
@@ -296,6 +317,11 @@ private:
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;
     std::unique_ptr<QueryManager> m_queryManager;
+    /// Ends of transactions that found the statement inside an operation: KEPT_COMMIT, KEPT_ROLLBACK and
+    /// KEPT_KEEP_EXECUTED in the low bits, m_resultsMade when they were kept in the high 32 bits; 0 for none.
+    std::atomic<std::uint64_t> m_pendingEnds;
+    std::atomic<std::uint32_t> m_resultsMade; // NoteResultMade's count
+    unsigned m_frameDepth;                    // frames open on the thread that holds the statement lock
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -39,6 +39,7 @@
 
 #include <sqlext.h>
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -71,6 +72,29 @@ public:
 private:
     const TryableCriticalSection& m_lock;
     const bool m_isHeld;
+};
+
+/// The low bits of Statement::m_pendingEnds: the ends kept, and the count of results made when they were kept above.
+constexpr std::uint64_t KEPT_COMMIT = 1;
+constexpr std::uint64_t KEPT_ROLLBACK = 2;
+constexpr std::uint64_t KEPT_KEEP_EXECUTED = 4;
+constexpr std::uint64_t KEPT_ENDS = KEPT_COMMIT | KEPT_ROLLBACK | KEPT_KEEP_EXECUTED;
+constexpr unsigned KEPT_RESULTS_SHIFT = 32;
+
+/// Counts a frame open on the thread that holds the statement lock, for the frame's scope.
+class FrameDepth
+{
+public:
+    explicit FrameDepth(unsigned& io_depth) : m_depth(io_depth) { ++m_depth; }
+    ~FrameDepth() { --m_depth; }
+    FrameDepth(const FrameDepth&) = delete;
+    FrameDepth& operator=(const FrameDepth&) = delete;
+
+    /// No other frame of the statement is open below this one.
+    bool IsOutermost() const { return 1 == m_depth; }
+
+private:
+    unsigned& m_depth;
 };
 
 /// A trace name, or the text for a number the table does not name.
@@ -110,42 +134,130 @@ SQLRETURN Statement::RunFrame(const char* in_function, FrameLock in_lock, FrameS
                               FrameResult in_result, const char* in_stepBefore, const char* in_stepAfter,
                               bool in_clearDiagnostics, Body&& in_body)
 {
-    ConditionalCriticalSectionLock connectionLock(m_parentConnection->GetCriticalSection(),
-                                                  FrameLock::CONDITIONAL == in_lock &&
-                                                      !Driver::s_allowIncreasedStmtConc);
-    if (in_stepBefore && FrameLock::CONDITIONAL == in_lock)
-        StepUtilities::SendStepMessage(in_stepBefore);
-    CriticalSectionLock statementLock(m_statementLock);
-    std::optional<NonCancelableStatementSection> nonCancelable;
-    std::optional<CancelableStatementSection> cancelable;
-    if (FrameSection::NON_CANCELABLE == in_section)
-        nonCancelable.emplace(*this);
-    else if (FrameSection::CANCELABLE == in_section)
-        cancelable.emplace(*this);
-    if (in_stepBefore && FrameLock::NONE == in_lock)
-        StepUtilities::SendStepMessage(in_stepBefore);
+    bool outermost = false;
     SQLRETURN rc = SQL_ERROR;
-    try
     {
-        if (in_function)
-            OVRIN_ODBC_ENTRANCE(m_log, CLASS_NAME, in_function);
-        if (in_clearDiagnostics)
-            m_diagManager.Clear();
-        rc = in_body();
-        m_diagManager.PostLogWriteFailure(m_log);
-        if (FrameResult::WARNINGS_ONLY == in_result)
-            rc = m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
-        else if (SQL_SUCCESS == rc && m_diagManager.HasWarning())
-            rc = SQL_SUCCESS_WITH_INFO;
+        ConditionalCriticalSectionLock connectionLock(m_parentConnection->GetCriticalSection(),
+                                                      FrameLock::CONDITIONAL == in_lock &&
+                                                          !Driver::s_allowIncreasedStmtConc);
+        if (in_stepBefore && FrameLock::CONDITIONAL == in_lock)
+            StepUtilities::SendStepMessage(in_stepBefore);
+        CriticalSectionLock statementLock(m_statementLock);
+        const FrameDepth depth(m_frameDepth);
+        outermost = depth.IsOutermost();
+        std::optional<NonCancelableStatementSection> nonCancelable;
+        std::optional<CancelableStatementSection> cancelable;
+        if (FrameSection::NON_CANCELABLE == in_section)
+            nonCancelable.emplace(*this);
+        else if (FrameSection::CANCELABLE == in_section)
+            cancelable.emplace(*this);
+        if (in_stepBefore && FrameLock::NONE == in_lock)
+            StepUtilities::SendStepMessage(in_stepBefore);
+        bool failed = false;
+        try
+        {
+            if (in_function)
+                OVRIN_ODBC_ENTRANCE(m_log, CLASS_NAME, in_function);
+            // An end of a transaction that came while another operation held the statement, before anything else
+            // (its records, as an end's, are the next operation's to clear).
+            if (outermost)
+                ApplyKeptEnds();
+            if (in_clearDiagnostics)
+                m_diagManager.Clear();
+            if (void (*hook)() = s_frameBodyHookForTesting.load())
+                hook();
+            rc = in_body();
+            m_diagManager.PostLogWriteFailure(m_log);
+            if (FrameResult::WARNINGS_ONLY == in_result)
+                rc = m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+            else if (SQL_SUCCESS == rc && m_diagManager.HasWarning())
+                rc = SQL_SUCCESS_WITH_INFO;
+        }
+        catch (...)
+        {
+            PostCurrentException(in_function ? in_function : "SQLGetData");
+            rc = SQL_ERROR;
+            failed = true;
+        }
+        // An end that came while the operation ran takes effect before the statement is let go.
+        if (outermost)
+            ApplyKeptEnds();
+        if (in_stepAfter && !failed)
+            StepUtilities::SendStepMessage(in_stepAfter);
     }
-    catch (...)
-    {
-        PostCurrentException(in_function ? in_function : "SQLGetData");
-        return SQL_ERROR;
-    }
-    if (in_stepAfter)
-        StepUtilities::SendStepMessage(in_stepAfter);
+    if (outermost)
+        ApplyEndsKeptAtTheFrameEnd();
     return rc;
+}
+
+void Statement::KeepEnd(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
+{
+    const std::uint64_t made = m_resultsMade.load();
+    const std::uint64_t end = (SQL_COMMIT == in_completionType ? KEPT_COMMIT : KEPT_ROLLBACK) |
+                              (in_keepStatementsExecuted ? KEPT_KEEP_EXECUTED : 0);
+    std::uint64_t kept = m_pendingEnds.load();
+    std::uint64_t next = 0;
+    do
+    {
+        // Ends kept before a result was made are that result's past: this end replaces them.
+        const std::uint64_t earlier = made == (kept >> KEPT_RESULTS_SHIFT) ? (kept & KEPT_ENDS) : 0;
+        next = (made << KEPT_RESULTS_SHIFT) | earlier | end;
+    } while (!m_pendingEnds.compare_exchange_weak(kept, next));
+}
+
+void Statement::ApplyKeptEnds()
+{
+    if (0 == m_pendingEnds.load())
+        return; // a read per frame while no end is kept
+    const std::uint64_t kept = m_pendingEnds.exchange(0);
+    if (0 == kept || m_resultsMade.load() != (kept >> KEPT_RESULTS_SHIFT))
+        return;
+    const bool keepExecuted = 0 != (kept & KEPT_KEEP_EXECUTED);
+    for (const auto& [bit, completionType] : {std::pair<std::uint64_t, SQLSMALLINT>{KEPT_COMMIT, SQL_COMMIT},
+                                              std::pair<std::uint64_t, SQLSMALLINT>{KEPT_ROLLBACK, SQL_ROLLBACK}})
+    {
+        if (0 == (kept & bit))
+            continue;
+        try
+        {
+            Install(m_currentState->EndTransaction(completionType, keepExecuted));
+        }
+        catch (...)
+        {
+            try
+            {
+                PostCurrentException("EndTransaction");
+            }
+            catch (...)
+            {
+                OVRIN_TRACE(1, "%s", "Exception thrown while posting the failure of a kept end of a transaction");
+            }
+        }
+    }
+}
+
+void Statement::ApplyEndsKeptAtTheFrameEnd()
+{
+    // An end kept after the frame's last look and before it let the lock go has no operation left to apply it. The
+    // end keeps it before it tries the lock, this reads it after the lock was let go, with a read-modify-write (not a
+    // plain read, which could pass the release): one of the two sees the other.
+    while (0 != m_pendingEnds.fetch_or(0))
+    {
+        const TriedStatementLock statementLock(m_statementLock);
+        if (!statementLock.IsHeld())
+            return; // the operation that holds the lock applies it
+        try
+        {
+            const NonCancelableStatementSection section(*this);
+            ApplyKeptEnds();
+        }
+        catch (...)
+        {
+            // The section could not clear a cancel request on the DSI statement: the next operation applies the end.
+            OVRIN_ERROR_TRACE();
+            return;
+        }
+    }
 }
 
 SQLRETURN Statement::SQLBindCol(unsigned short in_column, short in_cType, void* in_target, long in_bufferLength,
@@ -190,9 +302,16 @@ SQLRETURN Statement::SQLCancel()
     const bool taskWaiting = !running && (m_postedTask.compare_exchange_strong(waiting, PostedTask::WAITING_CANCELED) ||
                                           PostedTask::WAITING_CANCELED == waiting);
     const bool busy = !running && !taskWaiting && !statementLock.IsHeld();
+    // Idle, the cancel has processing to end only where the state acts on it: a sequence of data at execution, or in
+    // ODBC 2 an open cursor, which it closes. Elsewhere it has no effect, and the records of the call before (an
+    // error it answered, a notice) stay for the application to read, whichever thread asks and when.
+    const bool idle = !running && !busy && !taskWaiting && !IsExecutionAsynchronousAtomic();
+    const bool ends = idle && (m_currentState->IsNeedDataState() ||
+                               (m_currentState->HasCursor() && SQL_OV_ODBC2 == m_diagManager.GetODBCVersion()));
+    const DiagManager::ThreadWarnings ownWarnings(m_diagManager);
     try
     {
-        if (!running && !busy && !taskWaiting && !IsExecutionAsynchronousAtomic())
+        if (ends)
             m_diagManager.Clear();
         m_isCancelRequested = true;
         OVRIN_ODBC_ENTRANCE(m_log, CLASS_NAME, "SQLCancel");
@@ -208,6 +327,9 @@ SQLRETURN Statement::SQLCancel()
             else
                 delete next;
         }
+        // The records kept from the call before are not the cancel's: it answers only its own warnings.
+        if (idle && !ends)
+            return ownWarnings.HasPosted() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
         return m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
     }
     catch (...)
@@ -297,16 +419,27 @@ SQLRETURN Statement::EndTransaction(SQLSMALLINT in_completionType, bool in_keepS
 {
     // Only tried, as SQLCancel does. An operation of another thread holds the lock, and may hold it for as long as an
     // open cursor of the connection stays open (an execution or a preparation waiting for the connection), which its
-    // own thread may keep open until this end of the transaction returns: waiting for it would wait for ever. What the
-    // end does to a statement's state would not hold either: an operation that waits to execute installs the state of
-    // an execution that comes after the end, and a cursor read meanwhile meets at its next fetch what the end did to
-    // it on the server, as a fetch that starts as the end goes out does.
-    const TriedStatementLock statementLock(m_statementLock);
-    if (!statementLock.IsHeld())
+    // own thread may keep open until this end of the transaction returns: waiting for it would wait for ever. The end
+    // is kept instead, and that operation applies it when it ends (or the statement's next one, before anything else),
+    // so that after the end every statement answers as the cursor behaviour says, also one a call of another thread
+    // was reading; a result the operation made meanwhile (an execution that waited to execute) comes after the end
+    // and keeps it no more.
+    {
+        const TriedStatementLock statementLock(m_statementLock);
+        if (statementLock.IsHeld())
+        {
+            return RunFrame(
+                "EndTransaction", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED, nullptr,
+                nullptr, false,
+                [&] { return Install(m_currentState->EndTransaction(in_completionType, in_keepStatementsExecuted)); });
+        }
+    }
+    if (SQL_COMMIT != in_completionType && SQL_ROLLBACK != in_completionType)
         return SQL_SUCCESS;
-    return RunFrame(
-        "EndTransaction", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, false,
-        [&] { return Install(m_currentState->EndTransaction(in_completionType, in_keepStatementsExecuted)); });
+    KeepEnd(in_completionType, in_keepStatementsExecuted);
+    // The operation may have let the statement go before the end was kept.
+    ApplyEndsKeptAtTheFrameEnd();
+    return SQL_SUCCESS;
 }
 
 SQLRETURN Statement::SQLExecDirectW(wchar_t* in_text, int in_length)

@@ -61,6 +61,7 @@ StateResult StatementState10::SQLParamData(void** out_value)
             rc = executor.CompleteExecution();
             if (SQL_ERROR == rc)
                 break;
+            m_statement.NoteResultMade();
             DSI::IResult* result = manager->GetCurrentResult();
             m_statement.GetIRD()->PopulateRecords(result ? result->GetSelectColumns() : nullptr);
             if (result && DSI::DSI_RESULTSET == result->GetResultType())

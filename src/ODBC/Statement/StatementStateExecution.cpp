@@ -141,6 +141,7 @@ void StatementState::CompleteExecution(QueryManager& in_queryManager, SQLRETURN 
 {
     if (SQL_NEED_DATA == in_rc || SQL_ERROR == in_rc)
         return;
+    m_statement.NoteResultMade();
     if (SQL_SUCCESS != in_rc && SQL_SUCCESS_WITH_INFO != in_rc && SQL_NO_DATA != in_rc)
         OVRIN_ASSERT_MSG(false, "Unexpected return value %d", static_cast<int>(in_rc));
     const DSI::IColumns* columns = nullptr;

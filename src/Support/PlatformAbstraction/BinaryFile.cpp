@@ -117,21 +117,59 @@ OpenRequest RequestOf(int in_modeFlags, FileOpenMode in_mode, FileRule in_rule)
 
 const char* const NOT_REGULAR = "it is not a regular file";
 
-/// Why the rule refuses what is at the name when the open failed (a symbolic link a private file is never opened
-/// through, a FIFO without a reader); empty when the failure is no refusal (a missing file, a denied access).
+/// Why the rule refuses what the name showed when the open failed (a symbolic link a private file is never opened
+/// through, a FIFO without a reader); empty when the failure is no refusal.
+std::string RefusalOfStatus(const struct stat& in_info)
+{
+    if (S_ISLNK(in_info.st_mode))
+        return "it is a symbolic link, and a log file is never written through one";
+    if (!S_ISREG(in_info.st_mode) && !S_ISDIR(in_info.st_mode))
+        return NOT_REGULAR;
+    return std::string();
+}
+
+/// RefusalOfStatus of what is at the name (empty for a missing file, a denied access).
 std::string RefusalOfName(const std::string& in_name, FileRule in_rule)
 {
     if (FileRule::ANY == in_rule)
         return std::string();
     struct stat info;
     const int found = FileRule::PRIVATE == in_rule ? lstat(in_name.c_str(), &info) : stat(in_name.c_str(), &info);
-    if (0 != found)
-        return std::string();
-    if (S_ISLNK(info.st_mode))
-        return "it is a symbolic link, and a log file is never written through one";
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-        return NOT_REGULAR;
-    return std::string();
+    return 0 == found ? RefusalOfStatus(info) : std::string();
+}
+
+/// Opens a private file inside its folder, which is opened first without following a symbolic link at the folder's
+/// own name (O_NOFOLLOW | O_DIRECTORY): a folder another user replaced by a link is refused, never written through,
+/// and the file is made in the folder that was checked, whatever the name points to afterwards. The descriptor, or
+/// -1 with the open's errno in out_error and, for a refusal, its reason in out_refusal.
+int OpenInOwnFolder(const std::string& in_name, const OpenRequest& in_request, int& out_error, std::string& out_refusal)
+{
+    const std::size_t slash = in_name.find_last_of('/');
+    std::string folder = std::string::npos == slash ? std::string(".") : in_name.substr(0, slash);
+    while (folder.size() > 1 && '/' == folder.back())
+        folder.pop_back();
+    if (folder.empty())
+        folder = "/";
+    const std::string file = std::string::npos == slash ? in_name : in_name.substr(slash + 1);
+    const int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (directory < 0)
+    {
+        out_error = errno;
+        struct stat info;
+        if (0 == lstat(folder.c_str(), &info) && S_ISLNK(info.st_mode))
+            out_refusal = "its folder is a symbolic link, and a log file is never written through one";
+        return -1;
+    }
+    const int fd = openat(directory, file.c_str(), in_request.flags, in_request.permissions);
+    out_error = errno;
+    if (fd < 0)
+    {
+        struct stat info;
+        if (0 == fstatat(directory, file.c_str(), &info, AT_SYMLINK_NOFOLLOW))
+            out_refusal = RefusalOfStatus(info);
+    }
+    close(directory);
+    return fd;
 }
 
 /// Why the rule refuses the opened file; empty when it may be used.
@@ -242,11 +280,17 @@ BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, I
         FileUtils::GetModeString(in_mode, modeString);
         const std::string name = PlatformName(m_fileName);
         const OpenRequest request = RequestOf(mode.flags, in_mode, in_rule);
-        const int fd = open(name.c_str(), request.flags, request.permissions);
+        int error = 0;
+        std::string refusal;
+        const int fd = FileRule::PRIVATE == in_rule ? OpenInOwnFolder(name, request, error, refusal)
+                                                    : open(name.c_str(), request.flags, request.permissions);
         if (fd < 0)
         {
-            const int error = errno;
-            const std::string refusal = RefusalOfName(name, in_rule);
+            if (FileRule::PRIVATE != in_rule)
+            {
+                error = errno;
+                refusal = RefusalOfName(name, in_rule);
+            }
             if (!refusal.empty())
                 OVRIN_THROW(Refused(m_fileName, refusal));
             const std::string text = ovrin_strerror(error);
@@ -270,11 +314,11 @@ BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, I
             }
             if (S_ISDIR(info.st_mode))
                 OVRIN_THROW(Failure(Msg::Support::CannotOpenFileIsDir, {}, &m_fileName, 0));
-            const std::string refusal = RefusalOfFile(info, in_rule);
-            if (!refusal.empty())
+            const std::string fileRefusal = RefusalOfFile(info, in_rule);
+            if (!fileRefusal.empty())
             {
                 refused = true;
-                OVRIN_THROW(Refused(m_fileName, refusal));
+                OVRIN_THROW(Refused(m_fileName, fileRefusal));
             }
             // Opened without waiting only to be checked: the checked file is read and written as any other.
             if (FileRule::ANY != in_rule)

@@ -29,7 +29,8 @@ enum FileOpenMode : int
 enum class FileRule : int
 {
     ANY,     // anything but a folder; a new file 0666 before the umask
-    PRIVATE, // a log file: a new file 0600; never through a symbolic link at the name; an existing file only when it
+    PRIVATE, // a log file: a new file 0600, made in its folder opened without following a symbolic link at the
+             // folder's name; never through a symbolic link at the name; an existing file only when it
              // is a regular file of one name, owned by the process's user, that no other user may read or write
              // (emptied only after that check); a FIFO is refused, never waited on
     REGULAR  // a configuration file: a regular file only (a FIFO or a device is refused, never waited on or read)

@@ -165,23 +165,18 @@ TEST_F(StatementControl, CancelFromASecondThreadEndsARunningExecution)
 {
     // The cancel takes only the cancel lock: it does not wait for the execution, which holds the statement lock. A
     // cancel that arrives before the execution watches for one is dropped by it: cancel until the execution ends. The
-    // last cancel of a run can land just after the execution ended, find the statement idle and clear its records (as
-    // a cancel with nothing to do does): such a run is tried again, a few times at most.
-    std::vector<std::string> states;
-    for (int run = 0; run < 5 && states.empty(); ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        std::future<SQLRETURN> execution = std::async(std::launch::async, [&] { return ExecDirect("SLEEP 20000"); });
-        while (std::future_status::ready != execution.wait_for(std::chrono::milliseconds(20)))
-            EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
-        EXPECT_EQ(SQL_ERROR, execution.get());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        states = StatesOf(SQL_HANDLE_STMT, m_stmt);
-    }
-    EXPECT_EQ(std::vector<std::string>{"HY008"}, states);
-    // Idle again: a cancel has nothing to do.
+    // last cancel can land just after the execution ended and find the statement idle: it has no effect there, and
+    // the execution's record stays (it was cleared, and a run had to be tried again).
+    const auto start = std::chrono::steady_clock::now();
+    std::future<SQLRETURN> execution = std::async(std::launch::async, [&] { return ExecDirect("SLEEP 20000"); });
+    while (std::future_status::ready != execution.wait_for(std::chrono::milliseconds(20)))
+        EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+    EXPECT_EQ(SQL_ERROR, execution.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
+    // Idle again: a cancel has nothing to do, and the records of the call before stay.
     EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
-    EXPECT_TRUE(StatesOf(SQL_HANDLE_STMT, m_stmt).empty());
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
 }
 
 /// Holds every posted task at the start of its run, before its function's body, until released (the task frame's

@@ -11,6 +11,8 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -179,6 +181,36 @@ TEST_F(RealInstallerCheck, ReadsSectionsOfEverySize)
     }
 
     EXPECT_TRUE(Read("nosuch").empty()) << "a section the files lack gives nothing";
+}
+
+// ODBCINI naming a file that never ends (/dev/zero) or a FIFO nobody writes to: the library is not asked, and the read
+// ends at once with nothing (the library read /dev/zero without end, one core at 100 %, and waited on the FIFO for
+// ever: every DSN-less connect hung); the ordinary file is read again once ODBCINI names it. A read that waits ends
+// the test on its alarm instead of hanging it.
+TEST_F(RealInstallerCheck, AFileThatIsNoRegularFileIsNotAskedAbout)
+{
+    Start(true);
+    const std::string fifo = m_dir.Path() + "fifo.ini";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    struct Case
+    {
+        std::string file; // what ODBCINI names
+        std::size_t keys; // the keys of [mem] read
+        const char* pins;
+    };
+    const Case cases[] = {
+        {"/dev/zero", 0, "a file that never ends"},
+        {fifo, 0, "a FIFO nobody writes to"},
+        {m_dir.Path() + "user.ini", 3, "the ordinary file"},
+    };
+    for (const Case& c : cases)
+    {
+        ::setenv("ODBCINI", c.file.c_str(), 1);
+        ::alarm(60);
+        const std::size_t keys = Read("mem").size();
+        ::alarm(0);
+        EXPECT_EQ(c.keys, keys) << c.pins;
+    }
 }
 
 TEST_F(RealInstallerCheck, UnloadAndReloadReadAgain)

@@ -1,12 +1,14 @@
 // The driver whole (its entry points linked into the test program, no driver manager) on one connection to the test
 // service, with the steps of one thread steered in the windows a second thread's call meets only now and then (also
 // under ThreadSanitizer): a catalog function cancelled after its engine was made gives the connection back, a
-// statement freed while another thread's rollback closes its cursor counts that cursor closed once, and a statement's
-// allocation and free answer only their own thread's warnings (the free none).
+// statement freed while another thread's rollback closes its cursor counts that cursor closed once, an end of a
+// transaction reaches a statement whose call runs on another thread, and a statement's allocation and free answer only
+// their own thread's warnings (the free none).
 #include "DSI/DSITestSupport.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Statement/Statement.h"
 #include "ODBC/Statement/StatementState.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "Support/ComponentId.h"
@@ -286,6 +288,55 @@ TEST_F(DriverHandles, AStatementFreedBesideARollbackCountsItsCursorClosedOnce)
         EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
         EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
         m_dbc = SQL_NULL_HANDLE;
+    }
+}
+
+// An end of a transaction reaches a statement whose call runs on another thread: a rollback (SQL_CB_CLOSE under
+// UseDeclareFetch=1) that comes while SQLNumResultCols holds the statement, its cursor open after one row, closes
+// that cursor as the call ends (the connection counts no open cursor when it returns), so that the statement answers as
+// after a rollback on one thread (the fetch HY010, the close 24000) and executes again; a commit (SQL_CB_PRESERVE)
+// leaves the rows to read on. (The rollback passed the statement over: its fetch answered 24000 "closed by a rollback"
+// and its close SQL_SUCCESS, and a driver manager that applied SQL_CB_CLOSE itself refused the close while the driver
+// refused the next execution.)
+TEST_F(DriverHandles, AnEndOfATransactionReachesAStatementBusyOnAnotherThread)
+{
+    struct Case
+    {
+        SQLSMALLINT completion;
+        const char* fetch; // the statement's next fetch after the end
+        const char* close; // its SQLCloseCursor then
+    };
+    const Case cases[] = {
+        {SQL_ROLLBACK, "ERROR HY010", "ERROR 24000"}, // the cursor closed, as the rollback behaviour says
+        {SQL_COMMIT, "SUCCESS", "SUCCESS"},           // the cursor kept: row 2 is read
+    };
+    Connect("UseDeclareFetch=1;Fetch=7");
+    ASSERT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+    SQLHSTMT stmt = Statement();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(SQL_ROLLBACK == c.completion ? "rollback" : "commit");
+        SQLCHAR sql[] = "select g from generate_series(1, 30) g";
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(stmt, sql, SQL_NTS));
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(stmt));
+        SQLRETURN ended = SQL_ERROR;
+        SQLRETURN rc = SQL_ERROR;
+        SQLSMALLINT columns = 0;
+        {
+            WindowHook hook(Ovrin::ODBC::Statement::s_frameBodyHookForTesting,
+                            [&] { OnAnotherThread([&] { ended = SQLEndTran(SQL_HANDLE_DBC, m_dbc, c.completion); }); });
+            rc = SQLNumResultCols(stmt, &columns);
+            ASSERT_TRUE(hook.Ran());
+        }
+        EXPECT_EQ(SQL_SUCCESS, ended) << Answer(ended, SQL_HANDLE_DBC, m_dbc);
+        EXPECT_EQ("SUCCESS", Answer(rc, SQL_HANDLE_STMT, stmt)) << "the call the end came in";
+        EXPECT_EQ(1, columns);
+        EXPECT_EQ(SQL_COMMIT == c.completion, Connection().HasOpenCursors()) << "the cursor as the call returned";
+        EXPECT_EQ(c.fetch, Answer(SQLFetch(stmt), SQL_HANDLE_STMT, stmt)) << "the next fetch";
+        EXPECT_EQ(c.close, Answer(SQLCloseCursor(stmt), SQL_HANDLE_STMT, stmt)) << "the close";
+        EXPECT_EQ("5", Rows(stmt, "select 5")) << "the statement executes again";
+        EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
     }
 }
 
