@@ -33,7 +33,8 @@ Cases:
           0x9B and 0xFF and 1 MiB, two cursors, executemany; fast_executemany of bytea values by the described size)
   c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given,
           then character data for the typed parameters bound, at execution and in arrays, prepared and direct, each
-          delivery giving the bound buffer's answer (parameters_pushed.txt, logged at the error level); then, with rows
+          delivery giving the bound buffer's answer (parameters_pushed.txt, logged at the error level; with the
+          unixODBC client also straight against the driver, ovrin_odbc_client_driver); then, with rows
           read whole and through a server cursor, binary values after statements with more and fewer parameters
           (parameters_orders.txt) and values sent at execution in parameter arrays and after a cancel
           (parameters_at_execution.txt)
@@ -46,7 +47,7 @@ import uuid
 
 from dmfixture import read_service_env, service_keys
 from driver_clients import run_c
-from driver_execute_more import DSN, check, run_data_file
+from driver_execute_more import DSN, check, is_direct, run_data_file
 from driver_execute_more import pyodbc_fixture as fixture
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -599,13 +600,14 @@ def case_orders_clients(library, messages, service, clients):
 
 
 def case_c(library, messages, service, clients):
-    run_data_file(library, messages, service, clients, "parameters_clients.txt")
+    managed = [client for client in clients if not is_direct(client)]
+    run_data_file(library, messages, service, managed, "parameters_clients.txt")
     run_data_file(library, messages, service, clients, "parameters_pushed.txt", log_level=2)
     for name, keys in PIECES_MODES:
         print("mode", name)
-        run_data_file(library, messages, service, clients, "parameters_orders.txt", ZELVANE_MODE=keys,
+        run_data_file(library, messages, service, managed, "parameters_orders.txt", ZELVANE_MODE=keys,
                       ZELVANE_ORDERS_SCHEMA="zv_orders_" + uuid.uuid4().hex[:12])
-        run_data_file(library, messages, service, clients, "parameters_at_execution.txt", ZELVANE_MODE=keys)
+        run_data_file(library, messages, service, managed, "parameters_at_execution.txt", ZELVANE_MODE=keys)
 
 
 CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}
