@@ -221,6 +221,7 @@ void PushedParamConverter::Close()
     m_hexHead.clear();
     m_hexPrefixDecided = false;
     m_hexBlankSeen = false;
+    m_wideCheck.reset();
     m_convertedBytes = 0;
     m_joinsPieces = false;
     m_joined.clear();
@@ -251,6 +252,8 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
             m_hexHead.clear();
             m_hexPrefixDecided = false;
             m_hexBlankSeen = false;
+            if (m_wideCheck)
+                (void)m_wideCheck->End();
             m_joined.clear();
             m_context->coord.ParameterSet = in_coord.ParameterSet;
             m_context->discard = in_discard;
@@ -285,6 +288,9 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
         const EncodingType sqlEncoding = sqlMetadata.GetEncoding();
         if (cCharacter && sqlCharacter)
         {
+            // Wide text streams on as it comes: each piece is checked, and the end of the value.
+            if (WideTextCheck::AppliesTo(cEncoding))
+                m_wideCheck.emplace(cEncoding);
             if (cEncoding == sqlEncoding || (ENC_US_ASCII == cEncoding && Impl::s_isAsciiCompatible[sqlEncoding]))
             {
                 m_kind = STREAMING_COPIER;
@@ -452,6 +458,8 @@ void PushedParamConverter::FinishPushedParam(ConversionTarget& io_target)
         m_state = WHOLE_RECEIVED;
         return;
     }
+    if (STRING_RECEIVING == m_state || COPIER_RECEIVING == m_state)
+        CheckWideEnd();
     if (STRING_RECEIVING == m_state)
     {
         DrainStream(true,
@@ -499,10 +507,23 @@ void PushedParamConverter::HandOn(ConversionTarget& io_target)
     AddConvertedBytes(data.GetLength());
 }
 
+void PushedParamConverter::CheckWidePiece(const void* in_data, std::int64_t in_length)
+{
+    if (m_wideCheck && !m_wideCheck->Add(in_data, static_cast<std::size_t>(in_length)))
+        ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+}
+
+void PushedParamConverter::CheckWideEnd()
+{
+    if (m_wideCheck && !m_wideCheck->End())
+        ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+}
+
 bool PushedParamConverter::CopierPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target)
 {
     if (CheckAndCanonicalizeLengthIndicator(in_data, in_length, m_encoding, io_target))
         return true;
+    CheckWidePiece(in_data, in_length);
     SqlData& data = TargetData();
     const unsigned char* next = static_cast<const unsigned char*>(in_data);
     std::uint64_t remaining = static_cast<std::uint64_t>(in_length);
@@ -668,6 +689,7 @@ bool PushedParamConverter::StringPutData(const void* in_data, std::int64_t in_le
 {
     if (CheckAndCanonicalizeLengthIndicator(in_data, in_length, m_encoding, io_target))
         return true;
+    CheckWidePiece(in_data, in_length);
     m_stream->SetSource(static_cast<const unsigned char*>(in_data), static_cast<long>(in_length));
     const EncodingType target = TargetData().GetMetadata()->GetEncoding();
     const std::uint64_t chunk = ChunkFor(

@@ -4,6 +4,7 @@
 
 #include "ODBC/QueryManager/ParamValueConverter.h"
 #include "ODBC/QueryManager/PushedParamCoord.h"
+#include "ODBC/QueryManager/WideTextCheck.h"
 #include "Support/DiagState.h"
 #include "Support/EncodingType.h"
 #include "Support/ovrin_wstring.h"
@@ -162,6 +163,10 @@ private:
     /// Hands the target SqlData to the target unless discarding, then counts its bytes.
     void HandOn(ConversionTarget& io_target);
 
+    /// The wide-text check of a streamed piece, and of the value's end: 22018 for text that is no UTF-16 (UTF-32).
+    void CheckWidePiece(const void* in_data, std::int64_t in_length);
+    void CheckWideEnd();
+
     /// The kinds' piece conversions; true when the piece was NULL.
     bool CopierPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target);
     bool StringToBinaryPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target);
@@ -236,7 +241,8 @@ private:
     std::vector<unsigned char> m_hexHead;   // the value's first code units, until its "0x" prefix is decided
     bool m_hexPrefixDecided;                // the prefix is gone or was none
     bool m_hexBlankSeen;                    // a blank ended the digits: only blanks may follow
-    bool m_joinsPieces;                     // the whole value is character data (WHOLE_VALUE_CONVERTER)
+    std::optional<WideTextCheck> m_wideCheck; // wide text streamed into a character type: its pieces are checked
+    bool m_joinsPieces;                       // the whole value is character data (WHOLE_VALUE_CONVERTER)
     std::vector<unsigned char> m_joined;    // its pieces so far
     std::unique_ptr<Support::ConversionResult> m_pendingWarning; // of the whole value being handed to the target
 };
