@@ -265,7 +265,15 @@ failure:
     return -1;
 }
 
-int getParameterStatus(pg_conn* conn)
+// Whether the fields read so far end exactly where the message does: a message whose fields run past its end (into
+// the next message) or stop short of it is refused after its handler (checkMessageEnd), and what it would set is not
+// set.
+bool readToItsEnd(const pg_conn* conn, int msgEnd)
+{
+    return conn->inCursor == msgEnd;
+}
+
+int getParameterStatus(pg_conn* conn, int msgEnd)
 {
     if (pqGets(&conn->workBuffer, conn) != 0)
         return -1;
@@ -276,7 +284,8 @@ int getParameterStatus(pg_conn* conn)
         termPQExpBuffer(&valueBuf);
         return -1;
     }
-    pqSaveParameterStatus(conn, conn->workBuffer.data, valueBuf.data);
+    if (readToItsEnd(conn, msgEnd))
+        pqSaveParameterStatus(conn, conn->workBuffer.data, valueBuf.data);
     termPQExpBuffer(&valueBuf);
     return 0;
 }
@@ -306,7 +315,7 @@ int getReadyForQuery(pg_conn* conn)
     return 0;
 }
 
-int getNotify(pg_conn* conn)
+int getNotify(pg_conn* conn, int msgEnd)
 {
     int be_pid;
     if (pqGetInt4(&be_pid, conn) != 0 || pqGets(&conn->workBuffer, conn) != 0)
@@ -318,6 +327,11 @@ int getNotify(pg_conn* conn)
     {
         free(svname);
         return -1;
+    }
+    if (!readToItsEnd(conn, msgEnd))
+    {
+        free(svname);
+        return 0;
     }
     size_t nmlen = strlen(svname);
     size_t extralen = strlen(conn->workBuffer.data);
@@ -364,15 +378,18 @@ int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
         rc = pqGets(&conn->workBuffer, conn);
         if (rc == 0)
         {
-            if (conn->result != nullptr || makeResultOrOOM(conn, RESULT_COMMAND_OK))
+            if (readToItsEnd(conn, msgEnd))
             {
-                strncpy(conn->result->cmdStatus, conn->workBuffer.data, CMDSTATUS_LEN - 1);
-                conn->result->cmdStatus[CMDSTATUS_LEN - 1] = '\0';
+                if (conn->result != nullptr || makeResultOrOOM(conn, RESULT_COMMAND_OK))
+                {
+                    strncpy(conn->result->cmdStatus, conn->workBuffer.data, CMDSTATUS_LEN - 1);
+                    conn->result->cmdStatus[CMDSTATUS_LEN - 1] = '\0';
+                }
+                if (removesPreparedStatements(conn->workBuffer.data))
+                    ++conn->preparedResets;
+                if (resetsSessionSettings(conn->workBuffer.data))
+                    ++conn->settingResets;
             }
-            if (removesPreparedStatements(conn->workBuffer.data))
-                ++conn->preparedResets;
-            if (resetsSessionSettings(conn->workBuffer.data))
-                ++conn->settingResets;
             conn->asyncStatus = PGASYNC_READY;
         }
         break;
@@ -401,12 +418,20 @@ int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
     case PQ_MSG_CLOSE_COMPLETE:
         break;
     case PQ_MSG_PARAMETER_STATUS:
-        rc = getParameterStatus(conn);
+        rc = getParameterStatus(conn, msgEnd);
         break;
     case PQ_MSG_BACKEND_KEY_DATA:
-        if (pqGetInt4(&conn->be_pid, conn) != 0 || pqGetInt4(&conn->be_key, conn) != 0)
+    {
+        int pid = 0, key = 0;
+        if (pqGetInt4(&pid, conn) != 0 || pqGetInt4(&key, conn) != 0)
             rc = -1;
+        else if (readToItsEnd(conn, msgEnd))
+        {
+            conn->be_pid = pid;
+            conn->be_key = key;
+        }
         break;
+    }
     case PQ_MSG_ROW_DESCRIPTION:
         if (conn->result != nullptr && conn->result->resultStatus == RESULT_FATAL_ERROR)
             conn->inCursor = msgEnd;
@@ -475,7 +500,7 @@ int handleIdleMessage(pg_conn* conn, char id, int msgEnd)
     if (id == PQ_MSG_ERROR_RESPONSE)
         return pqGetErrorNotice3(conn, false);
     if (id == PQ_MSG_PARAMETER_STATUS)
-        return getParameterStatus(conn);
+        return getParameterStatus(conn, msgEnd);
     pqInternalNotice(&conn->noticeHooks, "message type 0x%02x arrived from server while idle",
                      static_cast<unsigned char>(id));
     conn->inCursor = msgEnd;
@@ -637,7 +662,7 @@ void pqParseInput3(pg_conn* conn)
         const bool busy = conn->asyncStatus == PGASYNC_BUSY;
         int rc;
         if (id == PQ_MSG_NOTIFICATION_RESPONSE)
-            rc = getNotify(conn);
+            rc = getNotify(conn, msgEnd);
         else if (id == PQ_MSG_NOTICE_RESPONSE)
             rc = pqGetErrorNotice3(conn, false);
         else if (busy)

@@ -537,6 +537,49 @@ TEST_F(PushedParamConverterTest, HexadecimalTextSplitAtEveryPosition)
     EXPECT_EQ("22018 InvalidCharValForCast 1 1", Failure([&] { converter->OnNewPushedParam({2, 1}, *m_sets, false); }));
 }
 
+// Hexadecimal text in pieces reads as the whole text does bound, wherever it is split (a prefix and blanks in pieces
+// of their own, a value of fewer than three characters ending before the prefix is decided): a "0x" of a text of three
+// characters or more is skipped, the blanks that end the text are dropped, and a blank before or between the digits,
+// anything after the blanks and an odd digit before them are 22018. Both the prefix and the blanks were refused in
+// pieces while a bound buffer took them.
+TEST_F(PushedParamConverterTest, HexadecimalTextReadsAsTheWholeText)
+{
+    const std::string refused = "22018 InvalidCharValForCast 1 1";
+    struct Case
+    {
+        std::string text;
+        std::string expected; // the bytes, or the failure
+        const char* what;
+    };
+    const Case cases[] = {
+        {"0x0A1b", "\x0A\x1B", "a prefix"},
+        {"0X0a", "\x0A", "a prefix in upper case"},
+        {"0A1b  ", "\x0A\x1B", "the blanks that end the text"},
+        {"0x0a ", "\x0A", "both"},
+        {"0x ", "", "a prefix and a blank: an empty value"},
+        {"  ", "", "blanks only: an empty value"},
+        {"0a", "\x0A", "two characters: the prefix is never decided before the end"},
+        {"0x", refused, "two characters are no prefix: the x is no digit"},
+        {" 0a", refused, "a blank before the digits"},
+        {"0a 1b", refused, "a blank between them"},
+        {"0a1 ", refused, "an odd digit before the blanks"},
+        {"0a0x1b", refused, "an x after the first digits"},
+        {"0x0x1b", refused, "a second prefix"},
+    };
+    for (const Case& c : cases)
+    {
+        for (std::uint32_t chunkSize : {0u, 1u})
+        {
+            DescribeAndBind(SQL_VARBINARY, 100, SQL_C_CHAR, ENC_UTF_8);
+            std::unique_ptr<PushedParamConverter> converter = MakeConverter(chunkSize);
+            ExpectEverySplit(*converter, c.text, c.expected, std::string("UTF-8, ") + c.what);
+            DescribeAndBind(SQL_VARBINARY, 100, SQL_C_WCHAR, ENC_UTF_16LE);
+            converter = MakeConverter(chunkSize);
+            ExpectEverySplit(*converter, Utf16(c.text), c.expected, std::string("UTF-16, ") + c.what);
+        }
+    }
+}
+
 // Re-encoded text may be split anywhere between pieces, inside a UTF-8 sequence, a UTF-16 code unit or a surrogate
 // pair: pieces before the last are converted as not final and the end of the value flushes.
 TEST_F(PushedParamConverterTest, ReencodedTextSplitAtEveryPosition)

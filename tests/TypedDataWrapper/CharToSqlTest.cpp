@@ -119,23 +119,32 @@ TEST_F(CharToSqlTest, HexadecimalTextToBinary)
         {"1F2E", varbinary, "1F2E"},
         {"1f2e", varbinary, "1F2E"},
         {"0a", varbinary, "0A"},
-        // ODBC's pairs of digits alone, so that a text reads alike bound and put at execution in pieces: a "0x"
-        // and blanks around the digits were once taken bound and refused in pieces.
-        {"0x0a", varbinary, "22018"},
-        {"0X1f", varbinary, "22018"},
-        {"0x", varbinary, "22018"},
+        // A "0x" before the digits of a text of three characters or more is skipped, then the blanks that end the
+        // text are dropped, on every delivery (both were refused for a while, when the pieces at execution could
+        // not read them).
+        {"0x0a", varbinary, "0A"},
+        {"0X1f", varbinary, "1F"},
+        {"0x1F2e", varbinary, "1F2E"},
+        {"0a ", varbinary, "0A"},
+        {"AB  ", varbinary, "AB"},
+        {"0x0a  ", varbinary, "0A"},
+        {"0x ", varbinary, ""},     // a prefix and a blank: an empty value
+        {"   ", varbinary, ""},     // blanks only
+        {"0x", varbinary, "22018"}, // two characters are no prefix: the x is no digit
+        // A blank before or between the digits would end the value and drop what follows: refused.
         {" 0a", varbinary, "22018"},
-        {"0a ", varbinary, "22018"},
-        {"   ", varbinary, "22018"},
-        {"ABC", varbinary, "22018"},   // an odd digit count is refused, not cut to 0xAB
-        {"AB CD", varbinary, "22018"}, // an inner blank is refused, not an end of the value
+        {"AB CD", varbinary, "22018"},
         {"A BC", varbinary, "22018"},
+        {"ABC", varbinary, "22018"},    // an odd digit count is refused, not cut to 0xAB
+        {"0a1 ", varbinary, "22018"},   // before the blanks too
+        {"0x0x1f", varbinary, "22018"}, // one prefix only
+        {"AB0x1f", varbinary, "22018"},
         {"", varbinary, ""}, // an empty value
         {"GG", varbinary, "22018"},
         {"1F\xE9", varbinary, "22018"},           // a byte above 0x7F (in wide text U+00E9)
         {"ABCDEF", {SQL_VARBINARY, 2}, "ABCDEF"}, // never cut to the column size
         {"ABCDEF", {SQL_BINARY, 0}, "ABCDEF"},    // no length given: no bound
-        {std::string(40, 'f'), {SQL_LONGVARBINARY, 0}, std::string(40, 'F').c_str()},
+        {"0x" + std::string(40, 'f'), {SQL_LONGVARBINARY, 0}, std::string(40, 'F').c_str()},
     });
     SqlOutcome outcome = Convert({SQL_C_CHAR, "ABCDEF"}, {SQL_VARBINARY, 2});
     EXPECT_EQ("", outcome.result);

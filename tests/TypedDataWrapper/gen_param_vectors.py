@@ -58,8 +58,9 @@ def character_lines(rng):
 
 
 def hex_lines(rng):
-    """Hexadecimal text to VARBINARY(n): pairs of digits in either case alone, every byte whatever n; a "0x" prefix
-    and blanks around the digits are no digits (22018)."""
+    """Hexadecimal text to VARBINARY(n): pairs of digits in either case, every byte whatever n, after a "0x" prefix
+    of a text of three characters or more and then the blanks that end the text are removed; a blank before or
+    between the digits, any other character and an odd digit count are 22018."""
     out = []
     for _ in range(400):
         data = bytes(rng.randrange(256) for _ in range(rng.randrange(0, 7)))
@@ -75,7 +76,8 @@ def hex_lines(rng):
             text = text[:pos] + rng.choice([" ", "g", "-", "\u00e9"]) + text[pos:]
         text = " " * rng.randrange(3) + text + " " * rng.randrange(3)
         length = rng.choice([0, 1, 2, 3, 6, 10])
-        digits = text
+        digits = text[2:] if len(text) >= 3 and text[:2] in ("0x", "0X") else text
+        digits = digits.rstrip(" ")
         try:
             if len(digits) % 2:
                 raise binascii.Error("odd")

@@ -8,8 +8,10 @@ client's calls are made from Python through ctypes (odbc_ctypes.py).
     driver_clients.py <driver library> <message files folder> <service folder> <case> [<data-file client>...]
 
 Cases:
-  markers    7,500, 30,000 and 65,535 markers prepare, describe and execute with bound values, the statement and the
-             connection usable after each; 65,536 are refused; a result of 1,600 columns reads
+  markers    7,500, 32,767, 32,768 and 65,535 markers prepare, describe and execute with bound values, the statement
+             and the connection usable after each; SQLNumParams counts the first two and answers HY000 naming the
+             count for the others (it once wrapped); 65,536 are refused; a result of 1,600 columns reads; 32,767 and
+             32,768 markers again straight against the driver library
   scanning   markers inside square brackets are markers; nothing inside a dollar-quoted literal is rewritten or
              counted (prepared and executed directly)
   row_counts SQLRowCount after SELECTs of 0, 1, 5 and 10,000 rows: the count without a server cursor, -1 (unknown)
@@ -59,13 +61,21 @@ def run_c(dm, script, *args, timeout=300, **env):
 
 
 MARKERS = """
-odbc = Odbc()
+odbc = Odbc(*sys.argv[3:])
 dbc = odbc.connect("DSN=" + sys.argv[1])
 stmt = dbc.statement()
-for n in (7500, 30000, 65535):
+for n in eval(sys.argv[2]):
     stmt.check(stmt.prepare("select sum(x), count(x) from (values " + ",".join(["(?::int)"] * n) + ") v(x)"),
                "SQLPrepare")
-    assert stmt.num_params() == n, (n, stmt.num_params())
+    if n <= 32767:
+        assert stmt.num_params() == n, (n, stmt.num_params())
+    else:
+        # A count beyond SQLSMALLINT is an error naming it (it wrapped: 32,768 gave -32768, 65,535 gave -1).
+        count = ctypes.c_ushort(7)
+        rc = stmt.lib.SQLNumParams(stmt.handle, ctypes.byref(count))
+        records = stmt.records()
+        assert rc == SQL_ERROR and records[0][:2] == ("HY000", 1922) and str(n) in records[0][2], (n, rc, records)
+        assert count.value == 7, (n, count.value)
     for number in (1, n // 2, n):
         assert stmt.describe_param(number)[0] == SQL_INTEGER, (n, number, stmt.describe_param(number))
     stmt.bind_integers(list(range(1, n)) + [None])
@@ -623,7 +633,9 @@ def case_attributes(library, messages, service, clients):
 
 def case_markers(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
-        run_c(dm, MARKERS, DSN)
+        run_c(dm, MARKERS, DSN, "(7500, 32767, 32768, 65535)")
+        # Straight against the driver library, the counts around SQLNumParams's limit.
+        run_c(dm, MARKERS, DSN, "(32767, 32768)", os.path.abspath(library))
 
 
 CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,

@@ -91,6 +91,15 @@ try:
     print("CATALOG answered", len(cur.getTypeInfo().fetchall()))
 except pyodbc.Error as e:
     print("CATALOG", e.args[0])
+# A str holding a NUL is sent with its whole length: refused, executed directly and prepared (it ran cut at the NUL,
+# one column); a NUL that ends it is its end.
+for sql, params in (("select 1 as a\\x00, 2 as b", ()), ("select ?::int as a\\x00, 2 as b", (1,))):
+    try:
+        cur.execute(sql, *params)
+        print("NUL ran", len(cur.description))
+    except pyodbc.Error as e:
+        print("NUL", len(params), e.args[0], "position %d " % (sql.index("\\x00") + 1) in e.args[1])
+print("NUL END", cur.execute("select 3 as c\\x00").fetchall()[0][0])
 """
 
 
@@ -107,6 +116,8 @@ def case_pyodbc(library, messages, service):
         check("BYTES True" in run.output, "bytea bytes", run)
         check("PARAM [4, 5]" in run.output, "a parameter in the WHERE clause", run)
         check("CATALOG answered 40" in run.output, "a catalog function answers (40 types under BoolsAsChar=0)", run)
+        for line in ("NUL 0 HY000 True", "NUL 1 HY000 True", "NUL END 3"):
+            check(line in run.output.splitlines(), "a statement text holding a NUL: " + line, run)
 
 
 PYODBC_CURSOR = """

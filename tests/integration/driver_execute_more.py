@@ -116,6 +116,9 @@ def run_data_file(library, messages, service, clients, data_file, user=None, log
         with client_fixture(library, messages, service, user or service["ZELVANE_USER"]) as dm:
             if log_level is not None:
                 dm.set_driver_settings(LogLevel=log_level)
+            if is_direct(client):
+                # No driver manager tells the driver its SQLWCHAR: the direct client's is 2 bytes.
+                dm.set_driver_settings(DriverManagerEncoding="UTF-16")
             offset = log_size(service)
             direct = {"OVRIN_CLIENT_DRIVER_LIBRARY": library} if is_direct(client) else {}
             run_client(dm, client, manager_of(client), data_file, **env, **direct)
@@ -393,6 +396,8 @@ def case_mends(library, messages, service, clients):
         text = wait_for_log(service, offset, wanted)
         for line in wanted:
             check(line in text, "%s: %r in the server's log" % (os.path.basename(client), line))
+        # A statement text refused for its NUL reached no server (it once ran cut at the NUL).
+        check("update text_nul" not in text, "%s: no UPDATE of text_nul in the server's log" % os.path.basename(client))
     # Under a Turkish default locale: keys in lower case, catalog column names upper-cased by US rules.
     run_data_file(library, messages, service, clients, "execute_turkish.txt", LC_ALL="tr_TR.UTF-8",
                   LANG="tr_TR.UTF-8")

@@ -21,7 +21,9 @@ Cases:
           255, 4000 and 8190 as CHAR, WCHAR and BINARY buffers (hexadecimal CHAR for bytea) and at execution in 1, 2
           and 100 pieces, prepared and direct: each reads back whole (its length and MD5 on the server); what
           varchar(1000) cannot hold gets the server's own 22001
-  clients the same as a new user writes it, through PHP's PDO_ODBC (php/pdo_params.php) and pyodbc: a prepared
+  clients wide text that is no UTF-16 (an odd byte count, lone and reversed surrogates) refused with 22018 bound
+          and in pieces, through unixODBC and straight against the driver (ctypes); the same as a new user writes it,
+          through PHP's PDO_ODBC (php/pdo_params.php) and pyodbc: a prepared
           INSERT of NULLs in every column, re-used with strings for the typed columns, a text of 5,001 characters
           and a bytea of 100,000 bytes; an integer column compared with a string parameter; pyodbc's str of about
           1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole; PDO_ODBC's strings sent at
@@ -33,7 +35,8 @@ Cases:
           0x9B and 0xFF and 1 MiB, two cursors, executemany; fast_executemany of bytea values by the described size)
   c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given,
           then character data for the typed parameters bound, at execution and in arrays, prepared and direct, each
-          delivery giving the bound buffer's answer (parameters_pushed.txt, logged at the error level); then, with rows
+          delivery giving the bound buffer's answer (parameters_pushed.txt, logged at the error level; with the
+          unixODBC client also straight against the driver, ovrin_odbc_client_driver); then, with rows
           read whole and through a server cursor, binary values after statements with more and fewer parameters
           (parameters_orders.txt) and values sent at execution in parameter arrays and after a cancel
           (parameters_at_execution.txt)
@@ -46,7 +49,7 @@ import uuid
 
 from dmfixture import read_service_env, service_keys
 from driver_clients import run_c
-from driver_execute_more import DSN, check, run_data_file
+from driver_execute_more import DSN, check, is_direct, run_data_file
 from driver_execute_more import pyodbc_fixture as fixture
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -566,7 +569,50 @@ def case_long(library, messages, service):
         run_c(dm, LONG_RUN, DSN, uuid.uuid4().hex[:10], timeout=900)
 
 
+# Wide text that is no UTF-16, in exact buffers: an odd byte count, a lone lead or trail surrogate, a reversed pair,
+# as SQL_C_WCHAR into VARCHAR, WVARCHAR and INTEGER, bound and at execution in two pieces cut inside a code unit:
+# each refused with 22018 (it was sent with U+FFFD in place of the bad unit); a pair cut between its halves reads
+# whole. argv: the data source, then the driver library when the calls go straight to it.
+WIDE_TEXT = r"""
+odbc = Odbc(*sys.argv[2:])
+dbc = odbc.connect("DSN=" + sys.argv[1])
+SQL_VARCHAR, SQL_WVARCHAR = 12, -9
+units = lambda text: text.encode("utf-16-le", "surrogatepass")
+CASES = [
+    ("an odd byte count", units("ab") + b"c", None),
+    ("a lone lead surrogate", units("a\ud800b"), None),
+    ("a lone trail surrogate", units("a\udc00b"), None),
+    ("a reversed pair", units("\udc00\ud800"), None),
+    ("a lead surrogate at the end", units("ab\ud83d"), None),
+    ("a pair", units("a\U0001F600b"), "a\U0001F600b"),
+]
+for what, value, wanted in CASES:
+    for sql_type, cast in ((SQL_VARCHAR, "text"), (SQL_WVARCHAR, "text"), (SQL_INTEGER, "int")):
+        if cast == "int" and wanted is not None:
+            continue
+        for at_execution in (False, True):
+            stmt = dbc.statement()
+            stmt.check(stmt.prepare("select ?::" + cast), "SQLPrepare")
+            stmt.check(stmt.bind(1, SQL_C_WCHAR, sql_type, 20, value, at_execution=at_execution), "SQLBindParameter")
+            rc = stmt.execute()
+            if at_execution:
+                rc = stmt.run_with_pieces(rc, {1: [value[:3], value[3:]]})
+            records = stmt.records()
+            got = stmt.rows()[0][0] if rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO) else records[0][0]
+            assert got == (wanted if wanted is not None else "22018"), (what, sql_type, at_execution, rc, got, records)
+            stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+    print("wide text,", what + ":", wanted or "22018")
+print("ok")
+"""
+
+
 def case_clients(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, WIDE_TEXT, DSN)
+    with fixture(library, messages, service) as dm:
+        # Straight against the driver, which no driver manager tells its SQLWCHAR.
+        dm.set_driver_settings(DriverManagerEncoding="UTF-16")
+        run_c(dm, WIDE_TEXT, DSN, os.path.abspath(library))
     with fixture(library, messages, service) as dm:
         connection = dm.product_connection_string(service_keys(service))
         for script in ("pdo_params.php", "pdo_pushed.php"):
@@ -599,13 +645,14 @@ def case_orders_clients(library, messages, service, clients):
 
 
 def case_c(library, messages, service, clients):
-    run_data_file(library, messages, service, clients, "parameters_clients.txt")
+    managed = [client for client in clients if not is_direct(client)]
+    run_data_file(library, messages, service, managed, "parameters_clients.txt")
     run_data_file(library, messages, service, clients, "parameters_pushed.txt", log_level=2)
     for name, keys in PIECES_MODES:
         print("mode", name)
-        run_data_file(library, messages, service, clients, "parameters_orders.txt", ZELVANE_MODE=keys,
+        run_data_file(library, messages, service, managed, "parameters_orders.txt", ZELVANE_MODE=keys,
                       ZELVANE_ORDERS_SCHEMA="zv_orders_" + uuid.uuid4().hex[:12])
-        run_data_file(library, messages, service, clients, "parameters_at_execution.txt", ZELVANE_MODE=keys)
+        run_data_file(library, messages, service, managed, "parameters_at_execution.txt", ZELVANE_MODE=keys)
 
 
 CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}

@@ -289,6 +289,10 @@ PYODBC_CASTS = [
     # text holding a zero byte, which the service's text cannot hold: refused, never cut at it (it read back "a")
     ('"a\\x00b"', "text", '"error 22021"'),
     ('"a\\x00b"', "varchar(5)", '"error 22021"'),
+    # zero bytes that only end the text are its terminator: the text before them (they were refused too)
+    ('"abc\\x00"', "text", '"abc"'),
+    ('"abc\\x00\\x00\\x00"', "varchar(5)", '"abc"'),
+    ('"\\x00"', "text", '""'),
 ]
 
 PYODBC_CAST_SCRIPT = """
@@ -375,7 +379,8 @@ def check_pyodbc_round_trip(library, messages, service):
 # fast_executemany's parameter array, a few by executemany row by row and by execute, into a numeric column without a
 # scale, which keeps what was sent: each arrives as the number its repr() writes, without trailing zeros (-99.0 as
 # -99; 8,502 of them once arrived one cent lower, later 0.125 as 0.13 and 0.7 as 0.70, at the bound scale); then text
-# holding a zero byte refused by each (22021) and stored by none; then integers bound as VARCHAR and
+# holding a zero byte refused by each (22021) and stored by none, and text whose zero bytes only end it stored by each
+# as the text before them; then integers bound as VARCHAR and
 # WVARCHAR (setinputsizes) whole or refused with 22001 when their digits do not fit the column size, by execute and a
 # fast_executemany array, which stores nothing (12345 as VARCHAR(4) answered 22003).
 PYODBC_AMOUNTS_SCRIPT = """
@@ -412,6 +417,13 @@ try:
 except pyodbc.Error as e:
     print("ZERO execute", e.args[0])
 print("TEXTS", cur.execute("select count(*) from zv_amounts where t is not null").fetchone()[0])
+cur.execute("create temporary table zv_ends (k int, t text)")
+for fast in (False, True):
+    cur.fast_executemany = fast
+    cur.executemany("insert into zv_ends(k, t) values (?, ?)", [(1, "abc\\x00"), (2, "de\\x00\\x00")])
+cur.fast_executemany = False
+cur.execute("insert into zv_ends(k, t) values (?, ?)", 3, "f\\x00")
+print("ENDS", cur.execute("select string_agg(t, ',' order by k, t) from zv_ends").fetchone()[0])
 for sql_type, size, value in ((pyodbc.SQL_VARCHAR, 5, 12345), (pyodbc.SQL_VARCHAR, 4, 12345),
                               (pyodbc.SQL_WVARCHAR, 3, -123)):
     cur.setinputsizes([(sql_type, size, 0)])
@@ -432,7 +444,7 @@ except pyodbc.Error as e:
 def check_pyodbc_amounts(library, messages, service):
     run = run_pyodbc_script(library, messages, service, PYODBC_AMOUNTS_SCRIPT, "pyodbc's amounts")
     for wanted in ("AMOUNTS (20003, 20003) 0.125", "ZERO False 22021", "ZERO True 22021", "ZERO execute 22021",
-                   "TEXTS 0", "INT 5 12345", "INT 4 22001", "INT 3 22001", "INTS 22001 0"):
+                   "TEXTS 0", "ENDS abc,abc,de,de,f", "INT 5 12345", "INT 4 22001", "INT 3 22001", "INTS 22001 0"):
         if wanted not in run.output.splitlines():
             fail("pyodbc's amounts and zero bytes: no line " + wanted, run)
 

@@ -8,6 +8,7 @@
 #include "ODBC/CInterface/ExportFrame.h"
 #include "ODBC/CInterface/ExportTable.h"
 #include "ODBC/CInterface/HandleRelease.h"
+#include "ODBC/CInterface/StatementText.h"
 
 using namespace Ovrin::ODBC;
 using namespace Ovrin::Support;
@@ -194,6 +195,7 @@ extern "C"
             OVRIN_EXPORT_NAME(SQLNativeSqlW), OVRIN_EXPORT_ID(SQLNativeSqlW), FailureMapping::SHORT, ConnectionHandle,
             [&](Connection& in_connection)
             {
+                CheckStatementText(InStatementText, TextLength1);
                 return in_connection.SQLNativeSqlW(reinterpret_cast<wchar_t*>(InStatementText), TextLength1,
                                                    reinterpret_cast<wchar_t*>(OutStatementText), BufferLength,
                                                    TextLength2Ptr);
@@ -213,6 +215,7 @@ extern "C"
                     PostInvalidLengthError(in_connection.GetDiagManager());
                     return SQL_ERROR;
                 }
+                CheckStatementText(InStatementText, TextLength1);
                 AnsiInputString text(InStatementText, TextLength1, false);
                 return ConvertAnsiOutput(in_connection.GetDiagManager(), OutStatementText, BufferLength, TextLength2Ptr,
                                          2147483647, AnsiUnit::CHARACTERS,

@@ -4,6 +4,7 @@
 
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/AsyncConfig.h"
+#include "ODBC/CInterface/StatementText.h"
 #include "ODBC/CInterface/WideCopy.h"
 #include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Task/ODBCTask.h"
@@ -21,7 +22,8 @@ namespace Ovrin
 namespace ODBC
 {
 /// DIRECT: SQLExecDirect, else SQLPrepare. W: the wide export. The ANSI body converts the text (process ANSI
-/// encoding) on the thread that runs it and passes the converted length, never SQL_NTS. A posted wide task works on
+/// encoding) on the thread that runs it and passes the converted length, never SQL_NTS. A NUL within the given length
+/// may only end the text (CheckStatementText): what it ends is not sent. A posted wide task works on
 /// an owned copy of the text, so the application may reuse its buffer once the export returned.
 template <bool DIRECT, bool W> class StatementTextTask : public StatementTask<StatementTextTask<DIRECT, W>>
 {
@@ -58,6 +60,7 @@ public:
 
     static SQLRETURN DoSynchronously(Statement& in_statement, const TaskParameters& in_parameters)
     {
+        CheckStatementText(in_parameters.StatementText, in_parameters.TextLength);
         if constexpr (W)
         {
             return CallWide(in_statement, reinterpret_cast<wchar_t*>(in_parameters.StatementText),

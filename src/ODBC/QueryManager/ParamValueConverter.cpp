@@ -8,6 +8,7 @@
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/IQueryStatement.h"
+#include "ODBC/QueryManager/WideTextCheck.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/DiagState.h"
@@ -186,6 +187,12 @@ bool ParamValueConverter::ConvertInputParamValue(const std::int64_t* in_octetLen
             OVRIN_THROW(ODBCInternalException(Msg::ODBC::DataConvError));
     }
     io_cData.SetDataLength(length);
+    // Wide text that is no UTF-16 (UTF-32) is refused whatever its SQL type: a cut code unit or a lone surrogate was
+    // once sent as the replacement character.
+    const EncodingType cEncoding = cMetadata.GetEncoding();
+    if (IsCharOrWChar(cType) && WideTextCheck::AppliesTo(cEncoding) &&
+        !WideTextCheck::IsWellFormed(value, static_cast<std::size_t>(length > 0 ? length : 0), cEncoding))
+        PostConversionResult(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST(), in_row, in_param);
 
     if (IsTextOrBinarySql(sqlMetadata))
     {

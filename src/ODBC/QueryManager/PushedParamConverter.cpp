@@ -54,6 +54,23 @@ constexpr std::uint64_t FLUSH_SOURCE_BYTES = 16;
 
 /// The byte limit of a streamed value: none (the converted-byte count saturates below it).
 constexpr std::uint64_t NO_BYTE_LIMIT = ~0ull;
+
+/// The value of a code unit of in_size bytes of the encoding (the big-endian encodings' units most significant byte
+/// first).
+std::uint32_t CodeUnitValue(const unsigned char* in_unit, std::size_t in_size, EncodingType in_encoding)
+{
+    const bool bigEndian = ENC_UTF_16BE == in_encoding || ENC_UTF_32BE == in_encoding;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < in_size; ++i)
+        value |= static_cast<std::uint32_t>(in_unit[bigEndian ? in_size - 1 - i : i]) << (8 * i);
+    return value;
+}
+
+bool IsHexDigit(std::uint32_t in_value)
+{
+    return (in_value >= '0' && in_value <= '9') || (in_value >= 'a' && in_value <= 'f') ||
+           (in_value >= 'A' && in_value <= 'F');
+}
 } // namespace
 
 PushedParamConverter::ConversionTarget::~ConversionTarget() = default;
@@ -71,7 +88,7 @@ PushedParamConverter::PushedParamConverter(IQueryStatement& in_statement, std::u
       m_conversionInfo(*Internal::GetDSIConnectionOf(*in_statement.GetParentConnection())->GetTypeConversionInfo()),
       m_maxChunkSize(in_maxChunkSize), m_valueConverter(in_statement), m_kind(STREAMING_COPIER),
       m_state(COPIER_AWAITING), m_byteLimit(0), m_convertedBytes(0), m_encoding(ENC_UTF_8), m_stream(nullptr),
-      m_textBytesPerOutputByte(2), m_joinsPieces(false)
+      m_textBytesPerOutputByte(2), m_hexPrefixDecided(false), m_hexBlankSeen(false), m_joinsPieces(false)
 {
 }
 
@@ -200,6 +217,11 @@ void PushedParamConverter::Close()
     m_pendingWarning.reset();
     m_stream = nullptr;
     m_carry.clear();
+    m_unitCarry.clear();
+    m_hexHead.clear();
+    m_hexPrefixDecided = false;
+    m_hexBlankSeen = false;
+    m_wideCheck.reset();
     m_convertedBytes = 0;
     m_joinsPieces = false;
     m_joined.clear();
@@ -226,6 +248,12 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
             m_state = AwaitingState(m_kind);
             m_convertedBytes = 0;
             m_carry.clear();
+            m_unitCarry.clear();
+            m_hexHead.clear();
+            m_hexPrefixDecided = false;
+            m_hexBlankSeen = false;
+            if (m_wideCheck)
+                (void)m_wideCheck->End();
             m_joined.clear();
             m_context->coord.ParameterSet = in_coord.ParameterSet;
             m_context->discard = in_discard;
@@ -260,6 +288,9 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
         const EncodingType sqlEncoding = sqlMetadata.GetEncoding();
         if (cCharacter && sqlCharacter)
         {
+            // Wide text streams on as it comes: each piece is checked, and the end of the value.
+            if (WideTextCheck::AppliesTo(cEncoding))
+                m_wideCheck.emplace(cEncoding);
             if (cEncoding == sqlEncoding || (ENC_US_ASCII == cEncoding && Impl::s_isAsciiCompatible[sqlEncoding]))
             {
                 m_kind = STREAMING_COPIER;
@@ -401,11 +432,22 @@ void PushedParamConverter::FinishPushedParam(ConversionTarget& io_target)
 {
     if (!m_context)
         return;
-    if (STRING_TO_BINARY_RECEIVING == m_state && !m_carry.empty())
+    if (STRING_TO_BINARY_RECEIVING == m_state)
     {
-        // Hexadecimal text that ends with an odd digit (or inside a code unit) is no binary value.
-        m_carry.clear();
-        ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+        // Hexadecimal text that ends inside a code unit is no text; a value of fewer than three code units has no
+        // prefix and is read now; one that ends with an odd digit is no binary value.
+        if (!m_unitCarry.empty())
+        {
+            m_unitCarry.clear();
+            ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+        }
+        if (!m_hexPrefixDecided)
+            DecideHexPrefix(io_target);
+        if (!m_carry.empty())
+        {
+            m_carry.clear();
+            ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+        }
     }
     if (WHOLE_JOINING == m_state)
     {
@@ -416,6 +458,8 @@ void PushedParamConverter::FinishPushedParam(ConversionTarget& io_target)
         m_state = WHOLE_RECEIVED;
         return;
     }
+    if (STRING_RECEIVING == m_state || COPIER_RECEIVING == m_state)
+        CheckWideEnd();
     if (STRING_RECEIVING == m_state)
     {
         DrainStream(true,
@@ -463,10 +507,23 @@ void PushedParamConverter::HandOn(ConversionTarget& io_target)
     AddConvertedBytes(data.GetLength());
 }
 
+void PushedParamConverter::CheckWidePiece(const void* in_data, std::int64_t in_length)
+{
+    if (m_wideCheck && !m_wideCheck->Add(in_data, static_cast<std::size_t>(in_length)))
+        ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+}
+
+void PushedParamConverter::CheckWideEnd()
+{
+    if (m_wideCheck && !m_wideCheck->End())
+        ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+}
+
 bool PushedParamConverter::CopierPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target)
 {
     if (CheckAndCanonicalizeLengthIndicator(in_data, in_length, m_encoding, io_target))
         return true;
+    CheckWidePiece(in_data, in_length);
     SqlData& data = TargetData();
     const unsigned char* next = static_cast<const unsigned char*>(in_data);
     std::uint64_t remaining = static_cast<std::uint64_t>(in_length);
@@ -491,28 +548,129 @@ bool PushedParamConverter::StringToBinaryPutData(const void* in_data, std::int64
 {
     if (CheckAndCanonicalizeLengthIndicator(in_data, in_length, m_encoding, io_target))
         return true;
-    const std::size_t unit = m_textBytesPerOutputByte;
+    const std::size_t codeUnit = m_textBytesPerOutputByte / 2;
     const unsigned char* next = static_cast<const unsigned char*>(in_data);
     std::size_t remaining = static_cast<std::size_t>(in_length);
-    if (!m_carry.empty())
+    if (!m_unitCarry.empty())
     {
-        // Complete the unit cut at the end of the last piece (an odd digit, or part of a code unit).
-        const std::size_t take = std::min(unit - m_carry.size(), remaining);
-        m_carry.insert(m_carry.end(), next, next + take);
+        // Complete the code unit cut at the end of the last piece.
+        const std::size_t take = std::min(codeUnit - m_unitCarry.size(), remaining);
+        m_unitCarry.insert(m_unitCarry.end(), next, next + take);
         next += take;
         remaining -= take;
-        if (m_carry.size() < unit)
+        if (m_unitCarry.size() < codeUnit)
             return false;
+        const std::vector<unsigned char> unit = std::move(m_unitCarry);
+        m_unitCarry.clear();
+        TakeHexUnits(unit.data(), codeUnit, io_target);
+    }
+    const std::size_t whole = remaining - remaining % codeUnit;
+    TakeHexUnits(next, whole, io_target);
+    m_unitCarry.assign(next + whole, next + remaining);
+    return false;
+}
+
+void PushedParamConverter::TakeHexUnits(const unsigned char* in_text, std::size_t in_length,
+                                        ConversionTarget& io_target)
+{
+    if (!m_hexPrefixDecided)
+    {
+        const std::size_t codeUnit = m_textBytesPerOutputByte / 2;
+        const std::size_t headBytes = 3 * codeUnit;
+        if (m_hexHead.empty() && in_length >= headBytes)
+        {
+            // The first piece holds the three units: decided in place.
+            m_hexPrefixDecided = true;
+            if (StartsWithHexPrefix(in_text))
+            {
+                in_text += 2 * codeUnit;
+                in_length -= 2 * codeUnit;
+            }
+        }
+        else
+        {
+            const std::size_t take = std::min(headBytes - m_hexHead.size(), in_length);
+            m_hexHead.insert(m_hexHead.end(), in_text, in_text + take);
+            in_text += take;
+            in_length -= take;
+            if (m_hexHead.size() < headBytes)
+                return;
+            DecideHexPrefix(io_target);
+        }
+    }
+    TakeHexDigitsAndBlanks(in_text, in_length, io_target);
+}
+
+void PushedParamConverter::DecideHexPrefix(ConversionTarget& io_target)
+{
+    const std::size_t codeUnit = m_textBytesPerOutputByte / 2;
+    m_hexPrefixDecided = true;
+    const std::vector<unsigned char> head = std::move(m_hexHead);
+    m_hexHead.clear();
+    const std::size_t skipped = head.size() >= 3 * codeUnit && StartsWithHexPrefix(head.data()) ? 2 * codeUnit : 0;
+    TakeHexDigitsAndBlanks(head.data() + skipped, head.size() - skipped, io_target);
+}
+
+bool PushedParamConverter::StartsWithHexPrefix(const unsigned char* in_text) const
+{
+    const std::size_t codeUnit = m_textBytesPerOutputByte / 2;
+    return IsHexTextUnit(in_text, '0') &&
+           (IsHexTextUnit(in_text + codeUnit, 'x') || IsHexTextUnit(in_text + codeUnit, 'X'));
+}
+
+void PushedParamConverter::TakeHexDigitsAndBlanks(const unsigned char* in_text, std::size_t in_length,
+                                                  ConversionTarget& io_target)
+{
+    const std::size_t codeUnit = m_textBytesPerOutputByte / 2;
+    std::size_t digits = 0;
+    if (!m_hexBlankSeen)
+    {
+        while (digits < in_length && IsHexDigit(CodeUnitValue(in_text + digits, codeUnit, m_encoding)))
+            digits += codeUnit;
+        FeedHexDigits(in_text, digits, io_target);
+        if (digits == in_length)
+            return;
+        // A blank ends the digits, which must pair up; anything else is no hexadecimal text.
+        if (!IsHexTextUnit(in_text + digits, ' ') || !m_carry.empty())
+            ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+        m_hexBlankSeen = true;
+    }
+    for (std::size_t at = digits; at < in_length; at += codeUnit)
+    {
+        // After the blank that ended the digits only blanks may come: what follows would be dropped.
+        if (!IsHexTextUnit(in_text + at, ' '))
+            ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+    }
+}
+
+void PushedParamConverter::FeedHexDigits(const unsigned char* in_text, std::size_t in_length,
+                                         ConversionTarget& io_target)
+{
+    const std::size_t unit = m_textBytesPerOutputByte;
+    if (!m_carry.empty())
+    {
+        // Complete the output byte whose first digit ended the last run.
+        const std::size_t take = std::min(unit - m_carry.size(), in_length);
+        m_carry.insert(m_carry.end(), in_text, in_text + take);
+        in_text += take;
+        in_length -= take;
+        if (m_carry.size() < unit)
+            return;
         ConvertHexRound(m_carry.data(), unit, io_target);
         m_carry.clear();
     }
     // Rounds of whole units: every round is a whole number of output bytes, at most a chunk of them.
-    const std::size_t whole = remaining - remaining % unit;
+    const std::size_t whole = in_length - in_length % unit;
     const std::size_t round = m_maxChunkSize ? std::size_t{m_maxChunkSize} * unit : whole;
     for (std::size_t done = 0; done < whole; done += round)
-        ConvertHexRound(next + done, std::min(round, whole - done), io_target);
-    m_carry.assign(next + whole, next + remaining);
-    return false;
+        ConvertHexRound(in_text + done, std::min(round, whole - done), io_target);
+    m_carry.assign(in_text + whole, in_text + in_length);
+}
+
+bool PushedParamConverter::IsHexTextUnit(const unsigned char* in_unit, char in_character) const
+{
+    const std::size_t codeUnit = m_textBytesPerOutputByte / 2;
+    return static_cast<unsigned char>(in_character) == CodeUnitValue(in_unit, codeUnit, m_encoding);
 }
 
 void PushedParamConverter::ConvertHexRound(const unsigned char* in_text, std::size_t in_length,
@@ -531,6 +689,7 @@ bool PushedParamConverter::StringPutData(const void* in_data, std::int64_t in_le
 {
     if (CheckAndCanonicalizeLengthIndicator(in_data, in_length, m_encoding, io_target))
         return true;
+    CheckWidePiece(in_data, in_length);
     m_stream->SetSource(static_cast<const unsigned char*>(in_data), static_cast<long>(in_length));
     const EncodingType target = TargetData().GetMetadata()->GetEncoding();
     const std::uint64_t chunk = ChunkFor(

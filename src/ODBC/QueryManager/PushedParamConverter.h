@@ -4,6 +4,7 @@
 
 #include "ODBC/QueryManager/ParamValueConverter.h"
 #include "ODBC/QueryManager/PushedParamCoord.h"
+#include "ODBC/QueryManager/WideTextCheck.h"
 #include "Support/DiagState.h"
 #include "Support/EncodingType.h"
 #include "Support/ovrin_wstring.h"
@@ -162,6 +163,10 @@ private:
     /// Hands the target SqlData to the target unless discarding, then counts its bytes.
     void HandOn(ConversionTarget& io_target);
 
+    /// The wide-text check of a streamed piece, and of the value's end: 22018 for text that is no UTF-16 (UTF-32).
+    void CheckWidePiece(const void* in_data, std::int64_t in_length);
+    void CheckWideEnd();
+
     /// The kinds' piece conversions; true when the piece was NULL.
     bool CopierPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target);
     bool StringToBinaryPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target);
@@ -171,6 +176,26 @@ private:
     /// Appends a piece of a joined value (the length rules of the streamed kinds, in the C encoding); false for a
     /// NULL piece, which is left to the whole-value conversion.
     bool JoinPiece(const void* in_data, std::int64_t in_length);
+
+    /// Whole code units of hexadecimal text, as the bound reader reads a text: the value's first three decide
+    /// whether a "0x" prefix is there (held until then), then digits, then only blanks (22018 for anything else).
+    void TakeHexUnits(const unsigned char* in_text, std::size_t in_length, ConversionTarget& io_target);
+
+    /// The held first code units: a "0x" of a value of three units or more is dropped, the rest read as text.
+    void DecideHexPrefix(ConversionTarget& io_target);
+
+    /// Whole code units after the prefix: digits go on in rounds; a blank ends them, after which only blanks may
+    /// come; anything else, or an odd digit before the blanks, is 22018.
+    void TakeHexDigitsAndBlanks(const unsigned char* in_text, std::size_t in_length, ConversionTarget& io_target);
+
+    /// Whole code units that are all digits, in rounds of whole output bytes (an odd digit waits for its pair).
+    void FeedHexDigits(const unsigned char* in_text, std::size_t in_length, ConversionTarget& io_target);
+
+    /// Whether the text's first two code units are "0x" or "0X".
+    bool StartsWithHexPrefix(const unsigned char* in_text) const;
+
+    /// Whether the code unit at in_unit of the C encoding is the ASCII character.
+    bool IsHexTextUnit(const unsigned char* in_unit, char in_character) const;
 
     /// One round of whole hexadecimal units through the value converter.
     void ConvertHexRound(const unsigned char* in_text, std::size_t in_length, ConversionTarget& io_target);
@@ -210,9 +235,14 @@ private:
     std::uint64_t m_convertedBytes;         // across the pieces of the value
     Support::EncodingType m_encoding;       // NTS measuring (copier), the text (string kinds)
     Support::IWStreamConverter* m_stream;   // the string kind's, from the cache
-    std::vector<unsigned char> m_carry;     // hexadecimal text of a cut unit, for the next piece
+    std::vector<unsigned char> m_carry;     // hexadecimal text of a cut output byte (an odd digit), for the next
     std::uint32_t m_textBytesPerOutputByte; // two code units of the C encoding
-    bool m_joinsPieces;                     // the whole value is character data (WHOLE_VALUE_CONVERTER)
+    std::vector<unsigned char> m_unitCarry; // bytes of a code unit cut at the end of the last piece
+    std::vector<unsigned char> m_hexHead;   // the value's first code units, until its "0x" prefix is decided
+    bool m_hexPrefixDecided;                // the prefix is gone or was none
+    bool m_hexBlankSeen;                    // a blank ended the digits: only blanks may follow
+    std::optional<WideTextCheck> m_wideCheck; // wide text streamed into a character type: its pieces are checked
+    bool m_joinsPieces;                       // the whole value is character data (WHOLE_VALUE_CONVERTER)
     std::vector<unsigned char> m_joined;    // its pieces so far
     std::unique_ptr<Support::ConversionResult> m_pendingWarning; // of the whole value being handed to the target
 };

@@ -59,6 +59,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace Ovrin
 {
@@ -410,11 +411,17 @@ void StatementState::SQLGetStmtAttrW(int in_attribute, void* out_value, int in_b
 void StatementState::SQLNumParams(short* out_count)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLNumParams");
-    if (out_count)
-    {
-        QueryManager* manager = m_statement.GetQueryManager();
-        *out_count = manager ? static_cast<short>(manager->GetNumParams()) : 0;
-    }
+    if (!out_count)
+        return;
+    QueryManager* manager = m_statement.GetQueryManager();
+    const std::uint16_t count = manager ? manager->GetNumParams() : 0;
+    // A count beyond the SQLSMALLINT is an error naming it, never a wrapped negative number; the statement keeps
+    // every marker and executes with all of them.
+    if (count > static_cast<std::uint16_t>(std::numeric_limits<short>::max()))
+        OVRIN_THROW(Support::ErrorException(
+            Support::DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::NumParamsBeyondSmallInt,
+            std::vector<Support::ovrin_wstring>{Support::ovrin_wstring(std::to_string(count))}, -1, -1));
+    *out_count = static_cast<short>(count);
 }
 
 void StatementState::SQLNumResultCols(short* out_count)

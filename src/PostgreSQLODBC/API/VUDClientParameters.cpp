@@ -60,12 +60,20 @@ ovrin_wstring SourceTypeName(DSI::IParameterSource& in_source)
     return metadata != nullptr ? metadata->GetLocalTypeName() : ovrin_wstring();
 }
 
-/// A value sent as text goes as a C string: a zero byte in it would end it there, and the server's text types cannot
-/// hold one anyway. Refused whole, never cut.
-void CheckNoZeroByte(const std::string& in_text, DSI::IParameterSource& in_source)
+/// A value sent as text goes as a C string, and the server's text types cannot hold a zero byte. Zero bytes that only
+/// end the value are its terminator and padding (a length that counts the terminator, a buffer filled with zeros up
+/// to its length): the value is the text before them. A zero byte with any other byte after it is refused whole,
+/// never cut.
+void EndAtTerminator(std::string& io_text, DSI::IParameterSource& in_source)
 {
-    if (std::string::npos == in_text.find('\0'))
+    const std::size_t zero = io_text.find('\0');
+    if (std::string::npos == zero)
         return;
+    if (std::string::npos == io_text.find_first_not_of('\0', zero))
+    {
+        io_text.resize(zero);
+        return;
+    }
     OVRIN_THROW(ErrorException(
         Support::SQLState(VUD_CHARACTER_NOT_IN_REPERTOIRE_STATE), VUD_ERROR, Msg::PostgreSQLODBC::VUDParameterZeroByte,
         MakeMessageParams(Msg::PostgreSQLODBC::VUDParameterZeroByte,
@@ -239,7 +247,7 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
         }
         }
         if (0 == m_paramFormats[i])
-            CheckNoZeroByte(storage, source);
+            EndAtTerminator(storage, source);
         m_paramValues[i] = storage.empty() ? EMPTY_TEXT : storage.c_str();
     }
 }

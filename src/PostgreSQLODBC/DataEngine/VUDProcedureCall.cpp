@@ -324,10 +324,15 @@ void VUDProcedureCall::ParseParamValues(const std::string& in_argumentText)
     std::string_view rest = in_argumentText;
     for (bool afterComma = false;; afterComma = true)
     {
-        // Blanks go whatever is left of the text (the comment skip keeps a text of fewer than three characters).
-        while (!rest.empty() && IsBlank(rest.front()))
-            rest.remove_prefix(1);
-        rest = SkipLeadingComments(rest);
+        // Blanks and comments go, in any order, whatever is left of the text: the comment skip keeps the blanks of a
+        // text of fewer than three characters (the blank in " )" after a comment).
+        for (std::size_t before = std::string_view::npos; before != rest.size();)
+        {
+            before = rest.size();
+            while (!rest.empty() && IsBlank(rest.front()))
+                rest.remove_prefix(1);
+            rest = SkipLeadingComments(rest);
+        }
         if (rest.empty() || rest.front() == ')')
         {
             if (afterComma)

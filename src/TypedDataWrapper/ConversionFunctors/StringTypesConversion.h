@@ -43,11 +43,12 @@ public:
                                   AutoPtr<IWStreamConverter>& io_converter, IConversionListener& in_listener,
                                   IWStreamConverterFactory* in_factory = nullptr);
 
-    /// Hexadecimal text (two digits per byte, high nibble first, either case) to bytes. io_length holds the capacity
-    /// in bytes on entry. Any other character (a blank and the x of a "0x" included) or an odd digit count: 22018,
-    /// nothing reported. An empty text is an empty value. Without a target the text is only checked. More bytes than
-    /// the capacity: the first capacity bytes, 01004, and the full length reported when in_reportFullLength is set,
-    /// else the negated length written; otherwise the bytes written.
+    /// Hexadecimal text (two digits per byte, high nibble first, either case) to bytes, after a "0x" or "0X" prefix
+    /// of a text of three characters or more and then the blanks that end the text are removed. io_length holds the
+    /// capacity in bytes on entry. Any other character (a blank before or between the digits included) or an odd
+    /// digit count: 22018, nothing reported. An empty text, or one of blanks only, is an empty value. Without a target
+    /// the text is only checked. More bytes than the capacity: the first capacity bytes, 01004, and the full length
+    /// reported when in_reportFullLength is set, else the negated length written; otherwise the bytes written.
     static void ConvertHexaStringToBinary(const void* in_text, long in_length, void* out_target, long& io_length,
                                           bool in_reportFullLength, IConversionListener& in_listener);
 

@@ -91,11 +91,19 @@ void StringTypesConversion::ConvertHexaStringToBinary(const void* in_text, long 
                                                       long& io_length, bool in_reportFullLength,
                                                       IConversionListener& in_listener)
 {
-    const char* text = static_cast<const char*>(in_text);
-    const std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
-    // ODBC's pairs of hexadecimal digits and nothing else: every byte must be a digit (a blank and a "0x" are not)
-    // and the digits must pair up, so that a text reads alike whole and in pieces; nothing is dropped silently.
-    const unsigned char* digits = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* digits = static_cast<const unsigned char*>(in_text);
+    std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
+    // A "0x" or "0X" before the digits of a text of three characters or more is skipped, then the blanks that end
+    // the text are dropped. What is left must be pairs of hexadecimal digits: any other character (a blank before or
+    // between the digits, which would end the value and drop what follows) and an odd digit are refused, so nothing
+    // is dropped silently.
+    if (length >= 3 && '0' == digits[0] && ('x' == digits[1] || 'X' == digits[1]))
+    {
+        digits += 2;
+        length -= 2;
+    }
+    while (length > 0 && ' ' == digits[length - 1])
+        --length;
     if (0 != length % 2 ||
         !std::all_of(digits, digits + length,
                      [](unsigned char c) { return Internal::HexDigitValue(static_cast<char>(c)) >= 0; }))

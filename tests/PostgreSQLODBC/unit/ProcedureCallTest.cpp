@@ -449,6 +449,47 @@ TEST(VUDProcedureCall, RewritesAndErrors)
     }
 }
 
+// An empty argument is refused whatever it holds and wherever it stands: every filler of blanks and comments, first,
+// between two arguments and last, against a procedure of IN and of INOUT arguments. A comment followed by exactly
+// one blank before the last ")" was once read as a value, which the call wrote as a marker nobody bound
+// ("CALL p(($1),($2));").
+TEST(VUDProcedureCall, EmptyArgumentsAreRefusedWhateverTheyHold)
+{
+    const char* const fillers[] = {"",         " ",       "   ",       "\t\n",           "/* c */",
+                                   "/* c */ ", "/**/ ",   " /* c */ ", "/* c */  ",      "-- c\n",
+                                   "-- c\n ",  " -- c\r", "-- c\n\t",  "/* a */-- b\n ", "/* /* n */ */ "};
+    const VUDProcedureRow rows[] = {{"", "", "23 23 23"}, {"{i,b,b}", "{23,23,23}", ""}};
+    for (const char* filler : fillers)
+    {
+        const std::string empty = filler;
+        const std::string texts[] = {"CALL p(" + empty + ", ($1), ($2))", "CALL p(($1)," + empty + ", ($2))",
+                                     "CALL p(($1), ($2)," + empty + ")"};
+        for (const std::string& text : texts)
+        {
+            for (const VUDProcedureRow& row : rows)
+            {
+                VUDCallName name;
+                std::string arguments;
+                ASSERT_TRUE(VUDProcedureCall::ParseProcedureCall(text, name, arguments)) << text;
+                VUDProcedureCall call(false, Support::PlainStringRule::STANDARD);
+                std::string sent = text;
+                try
+                {
+                    call.ApplyProcedureRow(row, arguments, name, sent);
+                    ADD_FAILURE() << text << " (" << row.modes << ") was taken: " << sent;
+                }
+                catch (const Support::ErrorException& e)
+                {
+                    ASSERT_EQ(1u, e.GetMessageParams().size()) << text;
+                    EXPECT_EQ("[SQLState HY000] Default parameter is not yet supported in procedure calls.",
+                              e.GetMessageParams()[0].GetAsUTF8())
+                        << text;
+                }
+            }
+        }
+    }
+}
+
 // The several-rows error of an overloaded name.
 TEST(VUDProcedureCall, OverloadedName)
 {

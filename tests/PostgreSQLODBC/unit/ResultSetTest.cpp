@@ -16,6 +16,7 @@
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "libpq/pq_fe.h"
 #include "libpq/support/WireBuilder.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +350,40 @@ TEST_F(VUDResultSets, AFailureOnTheWayBecomesAnErrorResult)
         EXPECT_STREQ("42P01", in_error.GetCustomState().c_str());
     }
     EXPECT_TRUE(ConnectionIsFree(50));
+}
+
+// A server that reports client_encoding without its value: the statement fails with the protocol library's refusal of
+// the message, and the session's client encoding stays UTF8. The refused report once set it from the next message's
+// bytes ("C"), which the driver then tried to set back with a SET of its own.
+TEST_F(VUDResultSets, ARefusedParameterReportChangesNothing)
+{
+    Start(
+        [](const std::string& in_sql) -> std::string
+        {
+            if (in_sql == "select 1")
+                return LibpqTest::message('S', LibpqTest::Body().str("client_encoding")) +
+                       FakeRows({{"v", 25}}, {{"a"}});
+            return FakeRows({{"v", 25}}, {{"b"}});
+        });
+    try
+    {
+        VUDResultSetPtr refused = Run("select 1", 1);
+        (void)refused->GetResultType();
+        ADD_FAILURE() << "the refused report did not fail the statement";
+    }
+    catch (const ErrorException& in_error)
+    {
+        std::string text = in_error.GetMessageKeyOrText().GetAsUTF8();
+        for (const ovrin_wstring& parameter : in_error.GetMessageParams())
+            text += " | " + parameter.GetAsUTF8();
+        EXPECT_NE(std::string::npos, text.find("message contents do not agree with length in message type \"S\""))
+            << text;
+    }
+    m_client->FinishExecution(1);
+    EXPECT_STREQ("UTF8", PQparameterStatus(m_client->GetPGConn(), "client_encoding"));
+    VUDResultSetPtr next = Run("select 2", 2);
+    EXPECT_EQ((std::vector<std::string>{"b"}), Walk(*next));
+    EXPECT_EQ((std::vector<std::string>{"select 1", "select 2"}), m_backend->Queries());
 }
 
 // Catalog column names are upper-cased by US rules: under a Turkish default locale "ordinal_position" keeps its

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as hexadecimal text for a binary parameter, with a capacity from the first byte. The reader
-// accepts exactly the texts that are an even run of hexadecimal digits (no blank, no "0x"); it then writes the bytes
-// they spell (cut to the capacity with 01004 and the negated length written), and without a target it gives the same
-// answer.
+// accepts exactly the texts that are, after a "0x" prefix of a text of three bytes or more and then the blanks that end
+// the text, an even run of hexadecimal digits; it then writes the bytes they spell (cut to the capacity with 01004 and
+// the negated length written), and without a target it gives the same answer.
 #include "TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
 
 #include "ConversionFuzzSupport.h"
@@ -24,8 +24,12 @@ int DigitValue(char in_char)
 }
 
 /// The bytes the text spells by the rule above, or false.
-bool Reference(const std::string& in_text, std::string& out_bytes)
+bool Reference(std::string in_text, std::string& out_bytes)
 {
+    if (in_text.size() >= 3 && '0' == in_text[0] && ('x' == in_text[1] || 'X' == in_text[1]))
+        in_text.erase(0, 2);
+    while (!in_text.empty() && ' ' == in_text.back())
+        in_text.pop_back();
     if (0 != in_text.size() % 2)
         return false;
     for (std::size_t i = 0; i < in_text.size(); i += 2)

@@ -1,5 +1,8 @@
 // Fuzz target: random backend byte streams through the message parser and the result accessors.
-// The first input byte chooses the connection's settings; the rest is what the server sent.
+// The first input byte chooses the connection's settings; the rest is what the server sent. Property: every
+// parameter the connection keeps was reported by a ParameterStatus whose two strings fill it exactly (a refused
+// message sets nothing).
+#include "../FuzzRequire.h"
 #include "libpq/pq_buffers.h"
 #include "libpq/pq_conn.h"
 #include "libpq/pq_conn_setup.h"
@@ -11,6 +14,9 @@
 #include <string.h>
 
 #include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -47,6 +53,27 @@ void touch(pg_result* res)
     // Keep the reads from being optimised away.
     static volatile size_t s_total;
     s_total = s_total + sink;
+}
+// The name and value pairs of the stream's ParameterStatus messages whose body is exactly two strings, each ended by
+// its terminator: the only reports the parser may keep.
+std::set<std::pair<std::string, std::string>> wellFormedReports(const uint8_t* data, size_t size)
+{
+    std::set<std::pair<std::string, std::string>> reports;
+    size_t pos = 0;
+    while (pos + 5 <= size)
+    {
+        const uint32_t len = (static_cast<uint32_t>(data[pos + 1]) << 24) |
+                             (static_cast<uint32_t>(data[pos + 2]) << 16) |
+                             (static_cast<uint32_t>(data[pos + 3]) << 8) | data[pos + 4];
+        if (len < 4 || len - 4 > size - pos - 5)
+            break;
+        const std::string body(reinterpret_cast<const char*>(data + pos + 5), len - 4);
+        const size_t first = body.find('\0');
+        if (data[pos] == 'S' && first != std::string::npos && body.find('\0', first + 1) == body.size() - 1)
+            reports.emplace(body.substr(0, first), body.substr(first + 1, body.size() - first - 2));
+        pos += 1 + len;
+    }
+    return reports;
 }
 } // namespace
 
@@ -101,6 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         touch(res);
         PQclear(res);
     }
+    const auto reports = wellFormedReports(data + 1, size - 1);
+    for (const pgParameterStatus* p = conn->pstatus; p != nullptr; p = p->next)
+        OvrinFuzz::Require(reports.count({p->name, p->value}) == 1,
+                           "a parameter the connection keeps came from a whole ParameterStatus message");
     PQfinish(conn);
     return 0;
 }

@@ -182,6 +182,10 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
    found by name; NULL when the name is none of them. */
 CommandFunction* find_fetch_command(const char* name, int* min_tokens);
 CommandFunction* find_connection_command(const char* name, int* min_tokens);
+/* SQLNativeSql(W) of the text (bytes of UTF-8, the wide form its code units) with SQL_NTS, or with sized its length,
+   printing `"text"/<length>` (ClientConnection.c). */
+void native_sql(struct Session* session, const char* text, size_t bytes, int sized, struct Text* out,
+                struct CommandResult* result, int wide);
 /* The catalog commands beyond tables and columns, and odbcversion (ClientCatalog.c). */
 CommandFunction* find_catalog_command(const char* name, int* min_tokens);
 /* tokens[i] as an argument of a catalog function: the token NULL is a null pointer (ClientCatalog.c). */

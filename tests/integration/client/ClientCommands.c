@@ -97,6 +97,42 @@ STATEMENT_COMMAND(cmd_execute, repeat_execute, NULL)
 STATEMENT_COMMAND(cmd_tables, repeat_tables, NULL)
 STATEMENT_COMMAND(cmd_columns, repeat_columns, NULL)
 
+/* sized exec|execw|prepare|preparew|nativesql|nativesqlw <text>: the function with the text, a token with its escapes
+   (\x00 kept), and its length given (bytes, or SQLWCHAR units for the wide forms), never SQL_NTS. */
+static void cmd_sized(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                      struct CommandResult* result)
+{
+    (void)count, (void)rest;
+    const char* function = tokens[1];
+    const char* text = tokens[2];
+    const size_t bytes = token_bytes(text);
+    const size_t name = strlen(function);
+    const int wide = name > 0 && function[name - 1] == 'w';
+    if (strncmp(function, "nativesql", 9) == 0 && name == 9u + (size_t)wide)
+    {
+        native_sql(s, text, bytes, 1, out, result, wide);
+        return;
+    }
+    const int direct = strncmp(function, "exec", 4) == 0 && name == 4u + (size_t)wide;
+    if (!direct && !(strncmp(function, "prepare", 7) == 0 && name == 7u + (size_t)wide))
+    {
+        FAIL("sized %s: exec, execw, prepare, preparew, nativesql or nativesqlw", function);
+    }
+    if (wide)
+    {
+        size_t units = 0;
+        SQLWCHAR* wide_text = utf8_to_wide(text, bytes, &units);
+        result->rc = direct ? odbc.SQLExecDirectW(s->stmt, wide_text, (SQLINTEGER)units)
+                            : odbc.SQLPrepareW(s->stmt, wide_text, (SQLINTEGER)units);
+        free(wide_text);
+    }
+    else
+    {
+        result->rc = direct ? odbc.SQLExecDirect(s->stmt, (SQLCHAR*)text, (SQLINTEGER)bytes)
+                            : odbc.SQLPrepare(s->stmt, (SQLCHAR*)text, (SQLINTEGER)bytes);
+    }
+}
+
 /* poll: calls the last statement function again while it returns STILL_EXECUTING (at most 30 s); prints how it
    ended only through the result. "poll once" calls it once. */
 static void cmd_poll(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
@@ -841,6 +877,7 @@ static const struct Command COMMANDS[] = {
     {"prepare", cmd_prepare, 1},
     {"preparew", cmd_preparew, 1},
     {"execute", cmd_execute, 1},
+    {"sized", cmd_sized, 3},
     {"tables", cmd_tables, 5},
     {"columns", cmd_columns, 5},
     {"poll", cmd_poll, 1},

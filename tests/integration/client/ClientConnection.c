@@ -521,7 +521,8 @@ static void cmd_connectdsnw(struct Session* s, int count, char** tokens, const c
 
 /* nativesql|nativesqlw <text to the end of the line>: SQLNativeSql(W), printing "text"/<length> (bytes, or SQLWCHAR
    units). */
-static void native_sql(struct Session* s, const char* text, struct Text* out, struct CommandResult* result, int wide)
+void native_sql(struct Session* s, const char* text, size_t bytes, int sized, struct Text* out,
+                struct CommandResult* result, int wide)
 {
     use_dbc(s, result);
     SQLINTEGER length = 0;
@@ -529,8 +530,9 @@ static void native_sql(struct Session* s, const char* text, struct Text* out, st
     if (wide)
     {
         SQLWCHAR native[4096];
-        SQLWCHAR* wide_text = utf8_to_wide(text, strlen(text), NULL);
-        result->rc = odbc.SQLNativeSqlW(s->dbc, wide_text, SQL_NTS, native, 4096, &length);
+        size_t units = 0;
+        SQLWCHAR* wide_text = utf8_to_wide(text, bytes, &units);
+        result->rc = odbc.SQLNativeSqlW(s->dbc, wide_text, sized ? (SQLINTEGER)units : SQL_NTS, native, 4096, &length);
         free(wide_text);
         if (succeeded(result->rc))
         {
@@ -540,7 +542,8 @@ static void native_sql(struct Session* s, const char* text, struct Text* out, st
     else
     {
         SQLCHAR native[4096];
-        result->rc = odbc.SQLNativeSql(s->dbc, (SQLCHAR*)text, SQL_NTS, native, sizeof(native), &length);
+        result->rc = odbc.SQLNativeSql(s->dbc, (SQLCHAR*)text, sized ? (SQLINTEGER)bytes : SQL_NTS, native,
+                                       sizeof(native), &length);
         if (succeeded(result->rc))
         {
             text_append(&utf8, (const char*)native, strnlen((const char*)native, sizeof(native)));
@@ -558,14 +561,14 @@ static void cmd_nativesql(struct Session* s, int count, char** tokens, const cha
                           struct CommandResult* result)
 {
     (void)count, (void)tokens;
-    native_sql(s, rest, out, result, 0);
+    native_sql(s, rest, strlen(rest), 0, out, result, 0);
 }
 
 static void cmd_nativesqlw(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                            struct CommandResult* result)
 {
     (void)count, (void)tokens;
-    native_sql(s, rest, out, result, 1);
+    native_sql(s, rest, strlen(rest), 0, out, result, 1);
 }
 
 static const struct Command CONNECTION_COMMANDS[] = {

@@ -311,6 +311,70 @@ TEST(Parser, ParameterReportsAreCounted)
     EXPECT_EQ(PQparameterStatus(t.conn, "client_encoding"), nullptr);
 }
 
+// A message whose fields do not end where its length says is refused, and sets nothing: a ParameterStatus without its
+// value once took the next message's bytes for it (client_encoding "C", from CommandComplete's type byte); one with
+// bytes after its value, a short BackendKeyData, a CommandComplete whose tag runs on and a notification whose payload
+// is missing keep nothing either. Each is followed by the command's own messages, which still complete it.
+TEST(Parser, RefusedMessagesSetNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::string message;
+        char type;
+    } cases[] = {
+        {"a report without its value", message('S', Body().str("client_encoding")), 'S'},
+        {"a report with a byte after its value", message('S', Body().str("client_encoding").str("SQL_ASCII").raw("x")),
+         'S'},
+        {"a report of a new name without its value", message('S', Body().str("application_name")), 'S'},
+        {"a key without its second half", message('K', Body().i32(4242).raw("\x01\x02")), 'K'},
+        {"a tag with a byte after its end", message('C', Body().str("DISCARD ALL").raw("x")), 'C'},
+        {"a notification without its payload", message('A', Body().i32(7).str("channel")), 'A'},
+    };
+    for (const Case& c : cases)
+    {
+        SocketPairConn t;
+        pqSaveParameterStatus(t.conn, "client_encoding", "UTF8");
+        const int encoding = t.conn->client_encoding_id;
+        t.conn->be_pid = 11;
+        t.conn->be_key = 12;
+        const unsigned int changes = PQparameterStatusChanges(t.conn);
+        const unsigned int prepared = PQpreparedStatementResets(t.conn);
+        const unsigned int settings = PQsessionSettingResets(t.conn);
+        auto results = runQuery(t, "q", c.message + commandComplete("SELECT 0") + readyForQuery());
+        std::string errors;
+        for (pg_result* res : results)
+            errors += PQresultErrorMessage(res);
+        EXPECT_NE(errors.find(std::string("message contents do not agree with length in message type \"") + c.type),
+                  std::string::npos)
+            << c.what << ": " << errors;
+        clearAll(results);
+        EXPECT_STREQ(PQparameterStatus(t.conn, "client_encoding"), "UTF8") << c.what;
+        EXPECT_EQ(PQparameterStatus(t.conn, "application_name"), nullptr) << c.what;
+        EXPECT_EQ(t.conn->client_encoding_id, encoding) << c.what;
+        EXPECT_EQ(PQparameterStatusChanges(t.conn), changes) << c.what;
+        EXPECT_EQ(t.conn->be_pid, 11) << c.what;
+        EXPECT_EQ(t.conn->be_key, 12) << c.what;
+        EXPECT_EQ(PQpreparedStatementResets(t.conn), prepared) << c.what;
+        EXPECT_EQ(PQsessionSettingResets(t.conn), settings) << c.what;
+        EXPECT_EQ(t.conn->notifyHead, nullptr) << c.what;
+        EXPECT_EQ(PQtransactionStatus(t.conn), TRANS_IDLE) << c.what;
+    }
+
+    // Outside a command the same report is a notice, and sets nothing as well.
+    SocketPairConn t;
+    pqSaveParameterStatus(t.conn, "client_encoding", "UTF8");
+    NoticeLog log;
+    log.attach(t.conn);
+    t.serverSends(message('S', Body().str("client_encoding")) + parameterStatus("TimeZone", "UTC"));
+    PQconsumeInput(t.conn);
+    EXPECT_EQ(PQisBusy(t.conn), 0);
+    EXPECT_STREQ(PQparameterStatus(t.conn, "client_encoding"), "UTF8");
+    EXPECT_STREQ(PQparameterStatus(t.conn, "TimeZone"), "UTC") << "the next report is read as it stands";
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.texts[0], "message contents do not agree with length in message type \"S\"\n");
+}
+
 TEST(Parser, LossOfSynchronisationClosesTheConnection)
 {
     struct Case
