@@ -14,10 +14,15 @@
  *   bench_odbc_everyday rows-text <rows> insert|copy|prepare <table>
  *       writes the same rows to standard output for psql: 1,000-row INSERT statements or PREPARE and one EXECUTE per
  *       row, each in one transaction, or the rows in COPY's text format.
+ *   bench_odbc_everyday <connection string> ddl <prepares> <table>
+ *       <prepares> x (SQLAllocHandle, SQLPrepare of an INSERT of a text of its own into a temporary table with a
+ *       bound SQL_C_SLONG parameter, SQLExecute, SQLFreeHandle) on one connection, as a long-lived application runs
+ *       its statements; then the count of the session's prepared statements of its statements, and one
+ *       CREATE TABLE <table> (dropped again after the span).
  *
  * One line: "count=<n> span=<s> wall=<s> cpu=<s> maxrss_kb=<kB>": span is the timed part (the loop; for the inserts
- * from SQLPrepare to the commit), wall and cpu the whole process with its connect. Exit 1 with the diagnostics on
- * failure. */
+ * from SQLPrepare to the commit; for ddl the CREATE TABLE alone, followed by "prepares=<s> left=<n>": the prepares'
+ * loop and the count), wall and cpu the whole process with its connect. Exit 1 with the diagnostics on failure. */
 #include "OdbcBenchCheck.h"
 
 #include <sql.h>
@@ -260,13 +265,66 @@ static double prepared(SQLHDBC dbc, long count)
     return span;
 }
 
+static void run_text(SQLHDBC dbc, const char* text)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    CHECK(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), "allocate", SQL_HANDLE_DBC, dbc);
+    CHECK(SQLExecDirect(stmt, (SQLCHAR*)text, SQL_NTS), text, SQL_HANDLE_STMT, stmt);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+/* The prepares' loop, then the DDL's span; the loop's time goes to *prepares_span, the session's prepared statements
+   of its statements when the DDL starts to *left_statements. */
+static double ddl(SQLHDBC dbc, long prepares, const char* table, double* prepares_span, long* left_statements)
+{
+    run_text(dbc, "CREATE TEMP TABLE bench_ddl_rows(v integer, k integer)");
+    SQLINTEGER value = 0;
+    SQLLEN length = 0;
+    char text[96];
+    const double start = now();
+    for (long k = 0; k < prepares; ++k)
+    {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        CHECK(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), "allocate", SQL_HANDLE_DBC, dbc);
+        snprintf(text, sizeof(text), "INSERT INTO bench_ddl_rows VALUES (?, %ld)", k);
+        CHECK(SQLPrepare(stmt, (SQLCHAR*)text, SQL_NTS), "prepare", SQL_HANDLE_STMT, stmt);
+        value = (SQLINTEGER)k;
+        CHECK(SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &value, 0, &length), "bind",
+              SQL_HANDLE_STMT, stmt);
+        CHECK(SQLExecute(stmt), "execute", SQL_HANDLE_STMT, stmt);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+    *prepares_span = now() - start;
+    /* What the session holds of the prepares when the DDL runs (a text without parameters prepares nothing). */
+    SQLHSTMT count_stmt = SQL_NULL_HSTMT;
+    SQLINTEGER left = -1;
+    SQLLEN indicator = 0;
+    CHECK(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &count_stmt), "allocate", SQL_HANDLE_DBC, dbc);
+    CHECK(SQLExecDirect(count_stmt,
+                        (SQLCHAR*)"SELECT count(*) FROM pg_prepared_statements WHERE name ~ '^PGODBCStmt-[0-9]+$'",
+                        SQL_NTS),
+          "count", SQL_HANDLE_STMT, count_stmt);
+    CHECK(SQLFetch(count_stmt), "fetch", SQL_HANDLE_STMT, count_stmt);
+    CHECK(SQLGetData(count_stmt, 1, SQL_C_SLONG, &left, 0, &indicator), "get data", SQL_HANDLE_STMT, count_stmt);
+    SQLFreeHandle(SQL_HANDLE_STMT, count_stmt);
+    *left_statements = left;
+    char create[160], drop[160];
+    snprintf(create, sizeof(create), "CREATE TABLE %s(i integer, v varchar(32))", table);
+    snprintf(drop, sizeof(drop), "DROP TABLE %s", table);
+    const double ddl_start = now();
+    run_text(dbc, create);
+    const double span = now() - ddl_start;
+    run_text(dbc, drop);
+    return span;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 5 && strcmp(argv[1], "rows-text") == 0)
         return rows_text(strtol(argv[2], NULL, 10), argv[3], argv[4]);
     if (argc < 4)
     {
-        fprintf(stderr, "usage: %s <connection string> statements|prepared|arrays|rows <count> [...]\n", argv[0]);
+        fprintf(stderr, "usage: %s <connection string> statements|prepared|arrays|rows|ddl <count> [...]\n", argv[0]);
         return 2;
     }
     const double start = now();
@@ -279,6 +337,8 @@ int main(int argc, char** argv)
           SQL_HANDLE_DBC, dbc);
     const long count = strtol(argv[3], NULL, 10);
     double span = 0;
+    double prepares_span = -1;
+    long left_statements = -1;
     if (strcmp(argv[2], "statements") == 0)
         span = statements(dbc, count);
     else if (strcmp(argv[2], "prepared") == 0)
@@ -287,6 +347,8 @@ int main(int argc, char** argv)
         span = insert(dbc, count, (SQLULEN)strtoul(argv[4], NULL, 10), argv[5]);
     else if (strcmp(argv[2], "rows") == 0 && argc == 5)
         span = insert(dbc, count, 1, argv[4]);
+    else if (strcmp(argv[2], "ddl") == 0 && argc == 5)
+        span = ddl(dbc, count, argv[4], &prepares_span, &left_statements);
     else
     {
         fprintf(stderr, "unknown mode %s\n", argv[2]);
@@ -300,6 +362,9 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     const double cpu = (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec / 1e6 +
                        (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec / 1e6;
-    printf("count=%ld span=%.3f wall=%.3f cpu=%.3f maxrss_kb=%ld\n", count, span, wall, cpu, usage.ru_maxrss);
+    printf("count=%ld span=%.6f wall=%.3f cpu=%.3f maxrss_kb=%ld", count, span, wall, cpu, usage.ru_maxrss);
+    if (prepares_span >= 0)
+        printf(" prepares=%.3f left=%ld", prepares_span, left_statements);
+    printf("\n");
     return 0;
 }

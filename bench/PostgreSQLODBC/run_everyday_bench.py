@@ -18,6 +18,10 @@ the client process, and its ratio to the reference's wall time.
                prepared INSERT in one transaction against PREPARE and 20,000 EXECUTEs (1.2);
   stream       10M rows into bound columns: the whole result, UseDeclareFetch=1 at the default Fetch (at most 1.5
                times the whole result's time and 64 MB) and SingleRowMode=1 (64 MB); the whole result's RSS for 1M.
+  ddl          one CREATE TABLE after 20,000 statements prepared, executed and freed on one connection (an INSERT of a
+               text of its own each, as a long-lived application or a pool runs them), against the same CREATE TABLE
+               on a new connection (target 1.0: the server walks every statement the session still holds), with the
+               statements the session held when it ran.
 
     run_everyday_bench.py [--driver [LABEL=]LIB ...] [--front PROGRAM] [--runs N] [--stream-runs N]
                           [--only SECTION ...]
@@ -56,7 +60,9 @@ ARRAY_SIZE = 1000
 SINGLE_ROWS = 20_000
 INSERT_TABLE = "bench_insert"
 RELAYED_USER = "zv_scram"  # a user of the test service whose login the front relays to PostgreSQL
-SECTIONS = ("statements", "getdata", "bound", "inserts", "stream")
+SECTIONS = ("statements", "getdata", "bound", "inserts", "stream", "ddl")
+DDL_PREPARES = 20_000
+DDL_TABLE = "bench_ddl"
 # The count mode: the counts of a unit are (count at COUNT_HIGH - count at COUNT_LOW) / (COUNT_HIGH - COUNT_LOW).
 COUNT_LOW, COUNT_HIGH = 100, 600
 GETDATA_ROWS = 50_000
@@ -261,6 +267,28 @@ class Bench:
                 limit = "" if name == "whole result" else "  RSS %s 64 MB" % ("within" if mine[2] <= 64 * 1024 else
                                                                               "OVER")
                 line("%s: %d rows, %s" % (label, fetch.STREAM_ROWS, name), mine, [("/whole", whole)], limit)
+
+
+    def ddl(self):
+        print("CREATE TABLE after %d statements prepared, executed and freed on one connection, against one on a new "
+              "connection (SSLmode=disable), median of %d:" % (DDL_PREPARES, self.args.runs), flush=True)
+        fields = {}
+        for _ in range(self.args.runs):
+            for prepares in (0, DDL_PREPARES):
+                for label, env in self.drivers:
+                    _, _, _, out = fetch.run([EVERYDAY, self.conn(), "ddl", str(prepares), DDL_TABLE], env=env,
+                                             output=subprocess.PIPE)
+                    run = dict(item.split("=", 1) for item in out.decode().split())
+                    fields.setdefault((label, prepares), []).append(run)
+        for label, _ in self.drivers:
+            def median(prepares, key):
+                return statistics.median(float(run[key]) for run in fields[(label, prepares)])
+            new = median(0, "span")
+            for prepares in (0, DDL_PREPARES):
+                span = median(prepares, "span")
+                print("  %s: CREATE TABLE after %6d prepares: %9.4f s  /new %7.2f  (%d statements held; the prepares "
+                      "%.1f s)" % (label, prepares, span, span / new if new else float("inf"),
+                                   median(prepares, "left"), median(prepares, "prepares")), flush=True)
 
 
 def callgrind(env, out, argv, extra=()):

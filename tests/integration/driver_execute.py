@@ -5,8 +5,9 @@ fresh process of the fixture (dmfixture.py).
 
 Cases: modes (one typed query through isql and iusql gives the same rows, every column as text, in each fetch mode:
 the default, SingleRowMode=1, UseMultipleStatements=1, UseDeclareFetch=1 with Fetch 100 and with Fetch 7), pyodbc
-(the Python types of the columns under BoolsAsChar=0 and MoneyAsDecimal=1, a second result of one text, a
-parameter, and a catalog function answered on the same cursor),
+(parameterised statements of changing text keep one prepared statement per open cursor on the server; the Python
+types of the columns under BoolsAsChar=0 and MoneyAsDecimal=1, a second result of one text, a parameter, and a
+catalog function answered on the same cursor),
 cursor (UseDeclareFetch=1, Fetch=100: 250 rows read through a server cursor, as the statements the server logged
 for the session of the user zelvane_logged show, in autocommit and inside the application's transaction).
 """
@@ -103,7 +104,46 @@ print("NUL END", cur.execute("select 3 as c\\x00").fetchall()[0][0])
 """
 
 
+# One cursor running parameterised INSERTs and UPDATEs whose text changes from one to the next (as an ORM or a loader
+# writes them), then two cursors taking turns: the session holds at most one prepared statement per open cursor, and
+# none once they are closed. Counted on the same connection by a cursor of its own, whose text without parameters
+# prepares nothing.
+PYODBC_PREPARED = """
+import sys
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+rounds = int(sys.argv[2])
+counter = c.cursor()
+def prepared():
+    counter.execute("select count(*) from pg_prepared_statements where name ~ '^PGODBCStmt-[0-9]+$'")
+    return counter.fetchall()[0][0]
+cur = c.cursor()
+cur.execute("create temp table loaded (v int, k int)")
+for i in range(rounds):
+    cur.execute("insert into loaded values (?, %d)" % i, i)
+for i in range(rounds):
+    cur.execute("update loaded set k = ? where v = %d" % i, -i)
+one = prepared()
+other = c.cursor()
+for i in range(rounds // 10):
+    (cur if i % 2 else other).execute("update loaded set k = k + ? where v = %d" % i, 1)
+two = prepared()
+cur.close()
+other.close()
+print("PREPARED", one, two, prepared(), counter.execute("select count(*) from loaded").fetchall()[0][0])
+"""
+
+
 def case_pyodbc(library, messages, service):
+    # Statements of changing text by the thousand in the default mode (by the hundred through a server cursor and in
+    # single rows): one statement per open cursor.
+    for keys, rounds in (({}, 500), ({"UseDeclareFetch": "1", "Fetch": "7"}, 50), ({"SingleRowMode": "1"}, 50)):
+        with fixture(library, messages) as dm:
+            dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, **keys))
+            run = dm.pyodbc(PYODBC_PREPARED, "DSN=" + DSN, str(rounds))
+            print(keys, run.output)
+            check(run.returncode == 0 and ("PREPARED 1 2 0 %d" % rounds) in run.output,
+                  "%s: %d INSERTs and %d UPDATEs of changing text keep one statement per open cursor" %
+                  (keys, rounds, rounds), run)
     with fixture(library, messages) as dm:
         keys = service_keys(service, BoolsAsChar="0", MoneyAsDecimal="1")
         dm.add_dsn(DSN, PRODUCT_DRIVER, **keys)

@@ -5,7 +5,9 @@ notices, column attributes, the server cursor's statements and the rewritten esc
 
 The data files (data/zelvane/execute_*.txt) run through the data-file client of both driver managers (zelvane_client.py
 gives the fixture); the other cases run pyodbc scripts. Cases:
-  max_rows      execute_modes.txt once per fetch mode (SQL_ATTR_MAX_ROWS, multi-statement texts, closed cursors)
+  max_rows      execute_modes.txt once per fetch mode (SQL_ATTR_MAX_ROWS, multi-statement texts, closed cursors),
+                each followed by execute_prepared.txt with 20 rounds per shape (statements prepared, executed and
+                freed or prepared again: the server keeps only the live ones)
   transactions  cursors open at the end of a transaction: execute_transactions.txt once per fetch mode whose rows
                 are the client's (kept at a commit and a rollback), execute_transactions_cursor.txt once per
                 server-cursor mode (kept at a commit, closed at a rollback, ended by a failure), then
@@ -27,10 +29,13 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
   fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
   cursor_blocks 200 rows read in blocks of 100 through a server cursor: the statements the server logged
-  mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, row-locking selects read whole
-                and their locks seen from a second connection, time zones with minutes, plain literals under both
-                settings of standard_conforming_strings), then
-                execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names)
+  mends         execute_prepared.txt with 1,000 rounds per shape as zelvane_logged, straight against the driver too
+                (the client whose name ends in _driver), whose log must show the statement of its last shape executed
+                1,000 times under one name; execute_mends.txt (cursor names with quotes, a cancelled block fetch,
+                row-locking selects read whole and their locks seen from a second connection, time zones with
+                minutes, plain literals under both settings of standard_conforming_strings), then
+                execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names), through
+                the driver managers
   escapes       every rewritten scalar function and clause kind run by the service
   failures      execute_failures.txt once per fetch mode and execute_failures_stream.txt in the modes that read rows
                 while the statement runs: after each kind of failure the next statement runs, or says 08S01 once
@@ -67,6 +72,7 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
 """
 import json
 import os
+import re
 import sys
 import time
 import uuid
@@ -79,6 +85,10 @@ from zelvane_client import fixture as client_fixture
 from zelvane_client import manager_of, run_client, sanitizer_environment, session_statements
 
 DSN = "Zelvane"
+# The rounds of each shape of execute_prepared.txt: in every fetch mode, and once (the mends case, through unixODBC)
+# as many of the shapes a user met as the user ran when the statements piled up.
+SHAPE_ROUNDS = 20
+PREPARED_ROUNDS = 1000
 # The connection keys of each fetch mode that execute_modes.txt runs in.
 FETCH_MODES = [
     ("default", "SingleRowMode=0"),
@@ -110,7 +120,8 @@ def log_since(service, offset):
 def run_data_file(library, messages, service, clients, data_file, user=None, log_level=None, **env):
     """The data file through each client (both driver managers); the server log's text written meanwhile, per client.
     log_level: the driver's LogLevel in place of the fixture's most detailed one (for a file of thousands of
-    executions, whose time would go into writing its log)."""
+    executions, whose time would go into writing its log). The client straight against the driver (SQLWCHAR of 2
+    bytes, with no driver manager for the driver to ask) names the encoding in the driver's DriverManagerEncoding."""
     logs = {}
     for client in clients:
         with client_fixture(library, messages, service, user or service["ZELVANE_USER"]) as dm:
@@ -147,6 +158,8 @@ def case_max_rows(library, messages, service, clients):
     for name, keys in FETCH_MODES:
         print("mode", name)
         run_data_file(library, messages, service, clients, "execute_modes.txt", ZELVANE_MODE=keys)
+        run_data_file(library, messages, service, clients, "execute_prepared.txt", ZELVANE_MODE=keys,
+                      PREPARED_ROUNDS=str(SHAPE_ROUNDS), SHAPE_ROUNDS=str(SHAPE_ROUNDS))
 
 
 # The fetch modes whose rows stay with the client at a rollback, and those of a server cursor, which a rollback closes.
@@ -383,7 +396,31 @@ def case_cursor_blocks(library, messages, service, clients):
             print(mode, cursor)
 
 
+def prepared_executions(log_text):
+    """The names under which a session of execute_prepared.txt executed the INSERT that the file prepares once and
+    executes in every round of its last shape, as the server logged them (each execution is logged before its
+    answer, so the client's run has them all)."""
+    executed = re.compile(r"\] LOG:  execute (\S+): insert into prepared_rows values \(\(\$1\), -1\)$")
+    return [found.group(1) for found in map(executed.search, log_text.splitlines()) if found]
+
+
 def case_mends(library, messages, service, clients):
+    managed = [client for client in clients if not is_direct(client)]
+    # Statements prepared and freed by the thousand on one connection (by the score through iODBC and straight
+    # against the driver): the server keeps only the live ones, and the statement executed in every round of the last
+    # shape was prepared once.
+    for client in clients:
+        rounds = PREPARED_ROUNDS if client in managed and manager_of(client) == UNIXODBC else SHAPE_ROUNDS
+        started = time.time()
+        prepared = run_data_file(library, messages, service, [client], "execute_prepared.txt", user="zelvane_logged",
+                                 log_level=2, ZELVANE_MODE="SingleRowMode=0",
+                                 PREPARED_ROUNDS=str(rounds), SHAPE_ROUNDS=str(SHAPE_ROUNDS))
+        names = prepared_executions(prepared[client][1])
+        check(len(names) == rounds and len(set(names)) == 1 and names[0].startswith("PGODBCStmt-"),
+              "%s: %d executions of one prepared statement, not %d under %s" %
+              (os.path.basename(client), rounds, len(names), sorted(set(names))[:5]))
+        print("%s: %d executions of %s, execute_prepared.txt in %.1f s" %
+              (os.path.basename(client), len(names), names[0], time.time() - started))
     logs = run_data_file(library, messages, service, clients, "execute_mends.txt", user="zelvane_logged")
     for client, (offset, _) in logs.items():
         # Each cursor name reached the server as one identifier, its double quotes doubled.

@@ -581,9 +581,11 @@ void VUDClient::ForgetResults()
 {
     m_metCopy = false;
     bool noticesHeld = false;
+    bool closesWait = false;
     std::uint64_t position = 0;
     {
         CriticalSectionLock lock(m_lock);
+        closesWait = !m_releasedStatements.empty();
         position = m_heldCount;
         m_heldServed = m_heldCount;
         m_heldResults.clear();
@@ -596,6 +598,8 @@ void VUDClient::ForgetResults()
         PostHeldNotices(position);
     m_currentResult.Reset();
     m_servedRow.reset();
+    if (closesWait)
+        CloseReleasedStatements();
 }
 
 void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,

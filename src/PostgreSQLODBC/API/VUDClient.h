@@ -414,6 +414,19 @@ public:
     /// Closes the statement on the server; the outcome is ignored. Its name stays registered.
     void ClosePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber);
 
+    /// The executor of the number is done with the statement it prepared under the name for its executions (its
+    /// statement freed, prepared again, or given another text): from any thread, without waiting for another
+    /// execution. While no other execution holds the lock and the connection carries nothing (no result of a command
+    /// under way, nothing unread on its socket), the statement is closed at once (the protocol's Close, answered before
+    /// the exchange is given back); otherwise the close waits, and goes before the next statement any execution sends
+    /// once the connection is idle again (never into another execution's results). Once the close went, the parent
+    /// connection's list of names forgets the name. On a lost connection nothing is sent and nothing of the connection
+    /// changes: the name is forgotten, its statement gone with the session. Never throws.
+    void ReleasePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber) noexcept;
+
+    /// The released statements whose close waits.
+    std::size_t GetWaitingCloseCount() const;
+
     /// How many commands the session has completed that remove prepared statements (DEALLOCATE, DEALLOCATE ALL,
     /// DISCARD ALL: the application's own SQL, or a pool's that cleans the session): a statement prepared while the
     /// count was lower may be gone from the server, and is closed (which never fails) and prepared again before its
@@ -718,8 +731,22 @@ private:
     /// session was reset since the kept ones last went. Under the exchange.
     bool HasSettingToSend() const;
 
-    /// Releases the current and the held results: a new command is sent, and its results follow.
+    /// Releases the current and the held results: a new command is sent, and its results follow. The released
+    /// statements that wait are closed first (CloseReleasedStatements).
     void ForgetResults();
+
+    /// Under the exchange, before a send: on an idle connection with nothing unread, closes the released statements
+    /// that wait, in the order they were released. A connection that fails meanwhile throws "VUDExecuteError" built
+    /// from its error, as the send would have.
+    void CloseReleasedStatements();
+
+    /// Under the exchange: the connection is up, no command's results are under way on it and nothing waits unread
+    /// on its socket (a notice, a server's farewell): a close sent now answers alone.
+    bool IsQuiet() const;
+
+    /// Under the exchange, on a quiet connection: sends the close of the released name and reads its answer; the
+    /// parent connection then forgets the name. False when the connection failed meanwhile.
+    bool CloseReleased(const std::string& in_name);
 
     /// Makes the procedure argument types set for this execution its own; the next execution starts without.
     void TakeProcedureTypes();
@@ -819,6 +846,7 @@ private:
     bool m_unendedCopy = false;           // the result read last is a copy that could not be ended
     bool m_metCopy = false;               // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
+    std::vector<std::string> m_releasedStatements; // released names whose close waits, oldest first; under m_lock
     std::atomic<std::uint32_t> m_lostPreparedStatements{0};    // the resets NotePreparedStatementsLost counted
     // The execution whose statements changed the client encoding (written under m_lock; read without it first, as
     // almost every execution changes none).

@@ -35,6 +35,9 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -475,9 +478,36 @@ void VUDConnection::Disconnect()
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "Disconnect");
     if (!m_client)
         return;
-    VUDSessionCommands::ClosePreparedStatements(*m_client, m_preparedStatementNames);
+    // The statements still prepared go with the session; the next session starts without names.
+    std::vector<std::string> names;
+    {
+        const std::lock_guard<std::mutex> lock(m_preparedStatementNamesLock);
+        names.swap(m_preparedStatementNames);
+    }
+    VUDSessionCommands::ClosePreparedStatements(*m_client, names);
     m_client.reset();
     m_readOnlyKey = false;
+}
+
+void VUDConnection::AddPreparedStatementName(const std::string& in_name)
+{
+    const std::lock_guard<std::mutex> lock(m_preparedStatementNamesLock);
+    m_preparedStatementNames.push_back(in_name);
+}
+
+void VUDConnection::ForgetPreparedStatementName(const std::string& in_name)
+{
+    const std::lock_guard<std::mutex> lock(m_preparedStatementNamesLock);
+    // The live statements of a session are few next to its prepares: the latest come last, and most go first.
+    const auto found = std::find(m_preparedStatementNames.rbegin(), m_preparedStatementNames.rend(), in_name);
+    if (found != m_preparedStatementNames.rend())
+        m_preparedStatementNames.erase(std::next(found).base());
+}
+
+std::vector<std::string> VUDConnection::GetPreparedStatementNames() const
+{
+    const std::lock_guard<std::mutex> lock(m_preparedStatementNamesLock);
+    return m_preparedStatementNames;
 }
 
 Support::AttributeData* VUDConnection::GetCustomProperty(std::int32_t in_key)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,9 +140,12 @@ public:
     static void ApplyCredentials(VUDSettings& io_settings, const VUDCredentials& in_credentials,
                                  Support::ILogger* in_log);
 
-    /// Names of server statements prepared on this connection, closed at disconnect.
-    void AddPreparedStatementName(const std::string& in_name) { m_preparedStatementNames.push_back(in_name); }
-    const std::vector<std::string>& GetPreparedStatementNames() const { return m_preparedStatementNames; }
+    /// Names of the server statements prepared for the executions of this session's statements and not closed
+    /// since, in the order they were prepared: the client forgets each once its close went, and those left are
+    /// closed at disconnect, which empties the list. From any thread.
+    void AddPreparedStatementName(const std::string& in_name);
+    void ForgetPreparedStatementName(const std::string& in_name);
+    std::vector<std::string> GetPreparedStatementNames() const;
 
 protected:
     DriverSupport::DSLogger* GetDSLogger() override;
@@ -219,6 +223,7 @@ private:
     std::unique_ptr<Support::IWarningListener> m_warningListener;
     std::vector<std::string> m_sensitiveKeys;
     std::atomic<std::uint32_t> m_statementCounter{0};
+    mutable std::mutex m_preparedStatementNamesLock; // the names below; taken innermost
     std::vector<std::string> m_preparedStatementNames;
     bool m_isolationSet = false; // the application set the isolation level: every connect sends it
     bool m_readOnlyKey = false;  // the session's ReadOnly key: the access mode a reset goes back to

@@ -136,6 +136,10 @@ VUDQueryExecutor::~VUDQueryExecutor()
     {
         OVRIN_ERROR_TRACE();
     }
+    // The server statement the executions ran is this executor's alone: it goes with it (the statement freed, prepared
+    // again or given another text), now or once the connection is free of another execution's results.
+    if (m_preparedAtResets)
+        m_client.ReleasePreparedStatement(m_statementName, m_executionNumber);
 }
 
 void VUDQueryExecutor::CancelExecute()

@@ -65,6 +65,8 @@ public:
     /// the bindings. Ends with the execution released. Errors of the client pass through.
     VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_client, DSI::IStatement* in_statement,
                      Support::ILogger* in_log);
+    /// The statement prepared on the server for the executions is closed there (VUDClient::ReleasePreparedStatement):
+    /// the executor of a freed statement, or of one prepared again or executed with another text, leaves none behind.
     ~VUDQueryExecutor() override;
 
     /// Asks the server to cancel this statement's execution while it holds the connection (it sends, or reads its

@@ -9,7 +9,9 @@
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
+#include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
+#include "PostgreSQLODBC/support/EmptyParameterSet.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "libpq/pq_fe.h"
@@ -18,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -118,12 +121,13 @@ TEST_F(ConnectionConnect, DefaultModeAndTheRecordedAnswers)
     EXPECT_EQ("off", Scalar("SHOW default_transaction_read_only"));
 
     // A second connect of the same object starts from defaults: the keys of the first are gone; the TLS
-    // description and the prepared-statement names stay with the object.
-    Connection().AddPreparedStatementName("s_kept");
+    // description stays with the object, the prepared-statement names go with the session that had them.
+    Connection().AddPreparedStatementName("s_gone");
+    EXPECT_EQ(std::vector<std::string>{"s_gone"}, Connection().GetPreparedStatementNames());
     m_connection->Disconnect();
     EXPECT_EQ(nullptr, Connection().GetClient());
     EXPECT_TRUE(m_connection->IsCustomProperty(VUDConnection::TLS_DESCRIPTION_ATTRIBUTE));
-    EXPECT_EQ(std::vector<std::string>{"s_kept"}, Connection().GetPreparedStatementNames());
+    EXPECT_EQ(std::vector<std::string>{}, Connection().GetPreparedStatementNames());
     DSI::DSIConnSettingRequestMap keys = Keys();
     keys[ovrin_wstring(L"UseUnicode")] = Support::Variant(ovrin_wstring(L"0"));
     keys[ovrin_wstring(L"UseMultipleStatements")] = Support::Variant(ovrin_wstring(L"1"));
@@ -141,6 +145,39 @@ TEST_F(ConnectionConnect, DefaultModeAndTheRecordedAnswers)
     EXPECT_EQ("Y", Text(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY));
     m_connection->Disconnect();
     EXPECT_EQ(1u, m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value());
+}
+
+// The connection's list of prepared names holds the statements the server still has: a name joins it at its
+// statement's first execution and leaves it when the statement's executor goes, its close sent.
+TEST_F(ConnectionConnect, PreparedNamesFollowTheServerStatements)
+{
+    m_connection->Connect(Keys());
+    VUDClient& client = *Connection().GetClient();
+    ASSERT_EQ("<failed>", Scalar("create temp table vud_names (v int)")); // a command: no rows
+    const auto prepared = [&](std::int32_t in_number)
+    {
+        auto executor = std::make_unique<VUDQueryExecutor>(
+            StatementSetup("insert into vud_names values (" + std::to_string(in_number) + ")", false, false, "c",
+                           in_number),
+            client, nullptr, &m_log);
+        for (int round = 0; round < 2; ++round)
+        {
+            OvrinTest::EmptyParameterSet none;
+            executor->Execute(nullptr, &none, nullptr, nullptr);
+        }
+        return executor;
+    };
+    std::unique_ptr<VUDQueryExecutor> first = prepared(11);
+    std::unique_ptr<VUDQueryExecutor> second = prepared(12);
+    EXPECT_EQ((std::vector<std::string>{"PGODBCStmt-11", "PGODBCStmt-12"}), Connection().GetPreparedStatementNames());
+    first.reset();
+    EXPECT_EQ(std::vector<std::string>{"PGODBCStmt-12"}, Connection().GetPreparedStatementNames());
+    EXPECT_EQ("PGODBCStmt-12", Scalar("select string_agg(name, ',') from pg_prepared_statements"));
+    EXPECT_EQ("4", Scalar("select count(*) from vud_names"));
+    second.reset();
+    EXPECT_EQ(std::vector<std::string>{}, Connection().GetPreparedStatementNames());
+    EXPECT_EQ("0", Scalar("select count(*) from pg_prepared_statements"));
+    m_connection->Disconnect();
 }
 
 // The connection-dead attribute of a connected object follows its session: alive after the connect, dead once the

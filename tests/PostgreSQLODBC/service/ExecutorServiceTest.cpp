@@ -1,7 +1,8 @@
 // The query executor against the test service: a statement prepared with SQLPrepare is described before it runs,
-// a count statement runs as a server-prepared statement, two statements in one text give two results, a running
-// statement is cancelled from another thread, a declared cursor reads every row in blocks in each fetch mode, and
-// pieces pushed for an execution end with their sequence.
+// a count statement runs as a server-prepared statement that goes with its executor (also beside another
+// statement's rows, and never reading a lost session's last words), two statements in one text give two results, a
+// running statement is cancelled from another thread, a declared cursor reads every row in blocks in each fetch mode,
+// and pieces pushed for an execution end with their sequence.
 #include "DSI/Client/IColumn.h"
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
@@ -18,7 +19,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
@@ -78,6 +81,27 @@ protected:
         while (in_result.Move(DSI::DSI_DIR_NEXT, 0))
             ++rows;
         return rows;
+    }
+
+    /// The first value of the text's one row, run as an execution of the number (a text without parameters: it
+    /// prepares no statement of its own); "<none>" without a row.
+    static std::string Scalar(VUDClient& in_client, const std::string& in_sql, std::int32_t in_number)
+    {
+        VUDResultSetPtr rows = in_client.ExecuteDirect(in_sql, in_number, false);
+        const std::string value = rows && rows->GetPGResult() != nullptr && PQntuples(rows->GetPGResult()) > 0
+                                      ? PQgetvalue(rows->GetPGResult(), 0, 0)
+                                      : "<none>";
+        rows.reset();
+        in_client.DiscardPendingResults(in_number);
+        in_client.FinishExecution(in_number);
+        return value;
+    }
+
+    /// How many statements the session holds prepared for executions ("PGODBCStmt-" and a number).
+    static std::string PreparedCount(VUDClient& in_client, std::int32_t in_number)
+    {
+        return Scalar(in_client, "select count(*) from pg_prepared_statements where name ~ '^PGODBCStmt-[0-9]+$'",
+                      in_number);
     }
 };
 
@@ -175,6 +199,99 @@ TEST_F(ExecutorService, DeclaredCursorReadsEveryRow)
         EXPECT_EQ(rows, Count(*Current(*executor))) << rows;
         EXPECT_EQ(TRANS_IDLE, static_cast<int>(PQtransactionStatus(client.GetPGConn()))) << "the cursor's commit";
     }
+}
+
+// A count statement is prepared on the server once and executed there again and again; its executor takes it along
+// when it goes, also while another statement's rows are still being read in each fetch mode: the close waits for the
+// connection there (never mixed into the rows) and goes before the next statement.
+TEST_F(ExecutorService, PreparedStatementGoesWithItsExecutor)
+{
+    struct Mode
+    {
+        const char* name;
+        bool singleRow;
+        bool cursor;
+        std::size_t waitingAfterFree; // the close waits while the other statement holds the connection
+    };
+    const Mode modes[] = {
+        {"whole results", false, false, 0}, // the rows are in memory: the connection is free for the close
+        {"single rows", true, false, 1},    // the rows stream: the close waits for the next statement
+        {"server cursor", false, true, 1},  // the cursor holds the connection between its blocks
+    };
+    for (const Mode& mode : modes)
+    {
+        m_settings.m_singleRowMode = mode.singleRow;
+        m_settings.m_useDeclareFetch = mode.cursor;
+        m_settings.m_fetchSize = 7;
+        VUDClient client(m_settings, &m_log, nullptr);
+        EXPECT_EQ(nullptr, client.ExecuteDirect("create temp table vud_closed (v int)", 1, true));
+        client.FinishExecution(1);
+        std::unique_ptr<VUDQueryExecutor> insert = Make(client, "insert into vud_closed values (1)", false, 2);
+        for (int round = 0; round < 3; ++round)
+            Execute(*insert);
+        EXPECT_EQ("1", PreparedCount(client, 3)) << mode.name;
+        EXPECT_EQ("3", Scalar(client,
+                              "select generic_plans + custom_plans from pg_prepared_statements "
+                              "where name = 'PGODBCStmt-2'",
+                              3))
+            << mode.name << ": one statement, prepared once, executed three times";
+
+        std::unique_ptr<VUDQueryExecutor> reader =
+            Make(client, "select g from generate_series(1, 500) g", true, 4, mode.cursor);
+        Execute(*reader);
+        ASSERT_NE(nullptr, Current(*reader)) << mode.name;
+        ASSERT_TRUE(Current(*reader)->Move(DSI::DSI_DIR_NEXT, 0)) << mode.name;
+        insert.reset();
+        EXPECT_EQ(mode.waitingAfterFree, client.GetWaitingCloseCount()) << mode.name;
+        EXPECT_EQ(499, Count(*Current(*reader))) << mode.name << ": the rows after the first, none lost";
+        reader.reset();
+        EXPECT_EQ("0", PreparedCount(client, 5)) << mode.name;
+        EXPECT_EQ(0u, client.GetWaitingCloseCount()) << mode.name;
+    }
+}
+
+// A close never reads what the server sent first: after the server ended the session, the next statement fails as
+// it does without a close waiting, and on a connection known lost nothing is sent and its error stays.
+TEST_F(ExecutorService, CloseOnALostConnectionChangesNothing)
+{
+    std::vector<std::string> failures;
+    for (const bool released : {false, true})
+    {
+        VUDClient client(m_settings, &m_log, nullptr);
+        VUDClient other(m_settings, &m_log, nullptr);
+        EXPECT_EQ(nullptr, client.ExecuteDirect("create temp table vud_lost (v int)", 1, true));
+        client.FinishExecution(1);
+        std::unique_ptr<VUDQueryExecutor> first = Make(client, "insert into vud_lost values (1)", false, 2);
+        std::unique_ptr<VUDQueryExecutor> second = Make(client, "insert into vud_lost values (2)", false, 3);
+        Execute(*first);
+        Execute(*second);
+        const std::string pid = Scalar(client, "select pg_backend_pid()", 4);
+        EXPECT_EQ("t", Scalar(other, "select pg_terminate_backend(" + pid + ")", 1));
+        // The server's farewell reaches the socket before the next statement is sent.
+        for (int wait = 0; wait < 500 && client.GetConnectionHealth().second != 1; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(1, client.GetConnectionHealth().second) << "the session was not ended";
+        if (released)
+        {
+            first.reset();
+            EXPECT_EQ(1u, client.GetWaitingCloseCount()) << "a close waits behind the unread farewell";
+        }
+        try
+        {
+            Execute(*Make(client, "select 1", true, 5));
+            ADD_FAILURE() << "the next statement ran on an ended session";
+        }
+        catch (const ErrorException& in_error)
+        {
+            failures.push_back(Describe(in_error).state + " " + Describe(in_error).key);
+        }
+        ASSERT_NE(CONNECTION_OK, PQstatus(client.GetPGConn()));
+        const std::string error = PQerrorMessage(client.GetPGConn());
+        second.reset();
+        EXPECT_EQ(error, PQerrorMessage(client.GetPGConn())) << "the close of a lost session sends nothing";
+    }
+    ASSERT_EQ(2u, failures.size());
+    EXPECT_EQ(failures[0], failures[1]);
 }
 
 /// With the type tables the parameter sources' metadata needs.

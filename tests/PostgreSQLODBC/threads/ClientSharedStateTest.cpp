@@ -1,8 +1,8 @@
 // The protocol client's state that the statements of one connection share, used from several threads at once against
 // the test service (also under ThreadSanitizer): descriptions, parameter registrations and executions of several
-// execution numbers, notices, the cancel request of another thread while the connection ends, and a time limit whose
-// execution failed inside it and whose end comes while the next execution's limit runs (the commands of the session
-// from other threads: ClientSessionCommandsTest.cpp).
+// execution numbers, notices, the cancel request of another thread while the connection ends, a time limit whose
+// execution failed inside it and whose end comes while the next execution's limit runs, and prepared statements freed
+// on other threads beside a stream (the commands of the session from other threads: ClientSessionCommandsTest.cpp).
 #include "PostgreSQLODBC/threads/ClientSharedStateSupport.h"
 
 namespace client_shared_state_test
@@ -265,5 +265,64 @@ TEST_F(ClientSharedState, ALimitEndingAfterItsExecutionLeavesTheNextOneAlone)
     EXPECT_EQ("57014 VUDExecuteError", nextError) << "the next statement was not cancelled at its limit";
     EXPECT_TRUE(passed);
     EXPECT_LT(took, std::chrono::seconds(4));
+}
+// Statements prepared and executed on several threads are freed while another thread reads streams of single rows on
+// the same connection again and again: each close goes at once or waits for the stream, never into it (every stream
+// gives all its rows), and once the threads are done the session holds none of the statements.
+TEST_F(ClientSharedState, PreparedStatementsFreedBesideStreamsAllGo)
+{
+    m_settings.m_singleRowMode = true;
+    VUDClient client(m_settings, &m_log, nullptr);
+    ASSERT_EQ("", RunStatement(client, "CREATE TEMP TABLE zv_freed (t int, i int)"));
+    constexpr int STREAM_ROWS = 300;
+    const std::vector<std::string> failures = OnThreads(
+        [&](int t) -> std::string
+        {
+            for (int i = 0; i < ITERATIONS; ++i)
+            {
+                const std::int32_t number = client.NextExecutionNumber();
+                if (t == 0)
+                {
+                    int rows = 0;
+                    long sum = 0;
+                    const std::string error = ErrorOf(
+                        [&]
+                        {
+                            std::vector<DSI::IParameterSource*> none;
+                            client.ExecuteDirect("SELECT g FROM generate_series(1, " + std::to_string(STREAM_ROWS) +
+                                                     ") g",
+                                                 none, number);
+                            while (VUDResultSetPtr result = client.GetNextResult(number))
+                                for (int row = 0; row < PQntuples(result->GetPGResult()); ++row, ++rows)
+                                    sum += std::atol(PQgetvalue(result->GetPGResult(), row, 0));
+                        });
+                    client.AbandonExecution(number);
+                    if (!error.empty() || rows != STREAM_ROWS || sum != STREAM_ROWS * (STREAM_ROWS + 1) / 2)
+                        return "stream " + std::to_string(i) + ": " + std::to_string(rows) + " rows, sum " +
+                               std::to_string(sum) + " " + error;
+                    continue;
+                }
+                const std::string error = ErrorOf(
+                    [&]
+                    {
+                        VUDQueryExecutor insert(StatementSetup("INSERT INTO zv_freed VALUES (" + std::to_string(t) +
+                                                                   ", " + std::to_string(i) + ")",
+                                                               false, false, "SQL_CUR_freed", number),
+                                                client, nullptr, &m_log);
+                        OvrinTest::EmptyParameterSet parameters;
+                        insert.Execute(nullptr, &parameters, nullptr, nullptr);
+                    });
+                if (!error.empty())
+                    return "insert " + std::to_string(i) + ": " + error;
+            }
+            return std::string();
+        });
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    std::string count;
+    ASSERT_EQ("", RunStatement(client, "SELECT count(*) FROM pg_prepared_statements", &count));
+    EXPECT_EQ("0", count);
+    EXPECT_EQ(0u, client.GetWaitingCloseCount());
+    ASSERT_EQ("", RunStatement(client, "SELECT count(*) FROM zv_freed", &count));
+    EXPECT_EQ(std::to_string((THREADS - 1) * ITERATIONS), count);
 }
 } // namespace client_shared_state_test

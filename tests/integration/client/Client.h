@@ -230,6 +230,10 @@ void append_record_summaries(struct Text* out, SQLSMALLINT handle_type, SQLHANDL
 CommandFunction* find_transaction_load_command(const char* name, int* min_tokens);
 /* One connection's handles used by two threads, and a COMMIT's notices beside an open result (ClientHandleLoad.c). */
 CommandFunction* find_handle_load_command(const char* name, int* min_tokens);
+/* A connection's statements prepared, executed and freed again and again (ClientStatementLoad.c). */
+CommandFunction* find_statement_load_command(const char* name, int* min_tokens);
+/* The pattern with every "{i}" replaced by i in decimal (malloc'ed; ClientCommands.c). */
+char* expand_pattern(const char* pattern, int i);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* A value given at execution in pieces (ClientPieces.c). */

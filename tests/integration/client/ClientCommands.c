@@ -399,8 +399,7 @@ static void cmd_param(struct Session* s, int count, char** tokens, const char* r
     bind_param_values(s, tokens, tokens + 6, sets, out, result);
 }
 
-/* The pattern with every "{i}" replaced by the set number i in decimal (malloc'ed). */
-static char* expand_pattern(const char* pattern, int i)
+char* expand_pattern(const char* pattern, int i)
 {
     char number[24];
     int digits = snprintf(number, sizeof number, "%d", i);
@@ -907,8 +906,9 @@ static const struct Command COMMANDS[] = {
 
 /* The other files' commands, asked in this order before this file's own. */
 static CommandFunction* (*const FINDERS[])(const char* name, int* min_tokens) = {
-    find_fetch_command,   find_connection_command, find_catalog_command, find_key_command,    find_differential_command,
-    find_threads_command, find_buffer_command,     find_pieces_command,  find_pushed_command, find_hold_command,
+    find_fetch_command,        find_connection_command, find_catalog_command,        find_key_command,
+    find_differential_command, find_threads_command,    find_buffer_command,         find_pieces_command,
+    find_pushed_command,       find_hold_command,       find_statement_load_command,
 };
 
 CommandFunction* find_in_commands(const struct Command* commands, size_t count, const char* name, int* min_tokens)
