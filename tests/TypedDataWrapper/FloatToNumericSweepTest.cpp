@@ -30,18 +30,6 @@ class FloatToNumericSweep : public OvrinTest::CToSqlConversionTest
 /// binary expansion was cut: 8,502 of the 19,999 amounts at scale 2 came out one unit low.
 TEST_F(FloatToNumericSweep, EveryAmountOfFourDigitsAndFourPlaces)
 {
-    // k / 10^scale as text with exactly `scale` fraction digits (scale 0: an integer).
-    const auto decimal = [](long in_k, int in_scale)
-    {
-        std::string digits = std::to_string(in_k < 0 ? -in_k : in_k);
-        if (in_scale > 0)
-        {
-            const int missing = in_scale + 1 - static_cast<int>(digits.size());
-            digits.insert(0, static_cast<std::size_t>(std::max(0, missing)), '0');
-            digits.insert(digits.size() - static_cast<std::size_t>(in_scale), ".");
-        }
-        return (in_k < 0 ? "-" : "") + digits;
-    };
     long checked = 0;
     long wrongCount = 0;
     // Per C type, SQL type, source scale and target scale: the amounts that differ and the first of them.
@@ -62,7 +50,7 @@ TEST_F(FloatToNumericSweep, EveryAmountOfFourDigitsAndFourPlaces)
                 {
                     for (long k = -9999; k <= 9999; ++k)
                     {
-                        const std::string written = decimal(k, s);
+                        const std::string written = OvrinTest::AmountText(k, s);
                         const char* first = written.data();
                         const char* last = written.data() + written.size();
                         if (SQL_C_DOUBLE == cType)
@@ -77,7 +65,7 @@ TEST_F(FloatToNumericSweep, EveryAmountOfFourDigitsAndFourPlaces)
                             std::from_chars(first, last, value);
                             std::memcpy(storage.data() + 3, &value, sizeof value);
                         }
-                        std::string wanted = decimal(scale > s ? k * 10 : k, scale);
+                        std::string wanted = OvrinTest::AmountText(scale > s ? k * 10 : k, scale);
                         std::string wantedResult;
                         if (scale < s)
                         {
@@ -85,7 +73,7 @@ TEST_F(FloatToNumericSweep, EveryAmountOfFourDigitsAndFourPlaces)
                             const long magnitude = k < 0 ? -k : k;
                             const long lastDigit = magnitude % 10;
                             const long kept = magnitude / 10 + (lastDigit >= 5 ? 1 : 0);
-                            wanted = decimal(k < 0 ? -kept : kept, scale);
+                            wanted = OvrinTest::AmountText(k < 0 ? -kept : kept, scale);
                             if (0 != lastDigit)
                                 wantedResult = (lastDigit >= 5) != (k < 0) ? "01S07 up" : "01S07 down";
                         }

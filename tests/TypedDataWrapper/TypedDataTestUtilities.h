@@ -37,6 +37,19 @@ inline std::string SignedDecimal(__int128 in_value)
     return (negative ? "-" : "") + digits;
 }
 
+/// k / 10^scale as an application writes the amount: exactly `scale` fraction digits (scale 0: an integer).
+inline std::string AmountText(long in_k, int in_scale)
+{
+    std::string digits = std::to_string(in_k < 0 ? -in_k : in_k);
+    if (in_scale > 0)
+    {
+        const int missing = in_scale + 1 - static_cast<int>(digits.size());
+        digits.insert(0, static_cast<std::size_t>(missing > 0 ? missing : 0), '0');
+        digits.insert(digits.size() - static_cast<std::size_t>(in_scale), ".");
+    }
+    return (in_k < 0 ? "-" : "") + digits;
+}
+
 /// One diagnostic posted to the listener.
 struct PostedDiagnostic
 {

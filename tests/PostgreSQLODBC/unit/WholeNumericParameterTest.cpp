@@ -171,18 +171,6 @@ TEST_F(WholeNumericParameter, EveryValueWholeAtEveryDeclaredSize)
 // there (8,502 of the 19,999 amounts of two places came out one unit low).
 TEST_F(WholeNumericParameter, EveryAmountOfFourDigitsAndFourPlacesAsWritten)
 {
-    // k / 10^scale as text with exactly `scale` fraction digits (scale 0: an integer).
-    const auto decimal = [](long in_k, int in_scale)
-    {
-        std::string digits = std::to_string(in_k < 0 ? -in_k : in_k);
-        if (in_scale > 0)
-        {
-            const int missing = in_scale + 1 - static_cast<int>(digits.size());
-            digits.insert(0, static_cast<std::size_t>(std::max(0, missing)), '0');
-            digits.insert(digits.size() - static_cast<std::size_t>(in_scale), ".");
-        }
-        return (in_k < 0 ? "-" : "") + digits;
-    };
     // The same without trailing fraction zeros (and without a point left alone); "-0" never occurs (k = 0 is "0").
     const auto shortest = [](std::string in_text)
     {
@@ -218,7 +206,7 @@ TEST_F(WholeNumericParameter, EveryAmountOfFourDigitsAndFourPlacesAsWritten)
                 {
                     for (long k = -9999; k <= 9999; ++k)
                     {
-                        const std::string written = decimal(k, s);
+                        const std::string written = OvrinTest::AmountText(k, s);
                         const char* first = written.data();
                         const char* last = written.data() + written.size();
                         if (SQL_C_DOUBLE == cType)
