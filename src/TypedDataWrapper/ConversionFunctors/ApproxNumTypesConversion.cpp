@@ -106,6 +106,34 @@ ApproximateText ApproxNumTypesConversion::FormatRoundTripText(double in_value)
 
 namespace
 {
+template <typename T> TDWExactNumericType DecimalOfRoundTripText(T in_value)
+{
+    OVRIN_ASSERT(std::isfinite(in_value));
+    TDWExactNumericType value;
+    if (0 != in_value)
+    {
+        // The shortest text that reads back as the value is the decimal the application wrote; a zero of either sign
+        // stays the positive zero of the default value.
+        const ApproximateText text = ApproxNumTypesConversion::FormatRoundTripText(in_value);
+        const TDWNumericParse parsed = value.TryFromString(text.text, static_cast<std::size_t>(text.length));
+        OVRIN_ASSERT(TDWNumericParse::PARSED == parsed);
+    }
+    return value;
+}
+} // namespace
+
+TDWExactNumericType ApproxNumTypesConversion::RoundTripDecimal(float in_value)
+{
+    return DecimalOfRoundTripText(in_value);
+}
+
+TDWExactNumericType ApproxNumTypesConversion::RoundTripDecimal(double in_value)
+{
+    return DecimalOfRoundTripText(in_value);
+}
+
+namespace
+{
 /// The narrow fitting of both directions: in_terminate asks for a NUL, which must fit too.
 void FitText(const ApproximateText& in_text, bool in_negative, char* out_target, long& io_length, bool in_terminate,
              IConversionListener& in_listener)
@@ -201,15 +229,7 @@ void ApproxNumTypesConversion::ConvertCApproxNumToSqlNumeric(const T& in_value, 
         FunctorResults::PostNumericOutOfRange(std::signbit(in_value), in_listener);
         return;
     }
-    TDWExactNumericType value;
-    if (0 != in_value)
-    {
-        // The shortest text that reads back as the value is the decimal the application wrote; a zero of either sign
-        // stays the positive zero of the default value.
-        const ApproximateText text = FormatRoundTripText(in_value);
-        const TDWNumericParse parsed = value.TryFromString(text.text, static_cast<std::size_t>(text.length));
-        OVRIN_ASSERT(TDWNumericParse::PARSED == parsed);
-    }
+    TDWExactNumericType value = RoundTripDecimal(in_value);
     bool dropped = false;
     bool roundedUp = false;
     if (value.GetScale() != in_scale)

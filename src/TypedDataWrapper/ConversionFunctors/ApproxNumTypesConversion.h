@@ -38,6 +38,12 @@ public:
     static ApproximateText FormatRoundTripText(float in_value);
     static ApproximateText FormatRoundTripText(double in_value);
 
+    /// The decimal of a finite value's round-trip text (FormatRoundTripText: the number the application wrote, 0.7
+    /// and not 0.69999999999999996), at the scale that text has; a zero of either sign is the positive zero of scale
+    /// 0. An infinity or NaN is an assertion.
+    static TDWExactNumericType RoundTripDecimal(float in_value);
+    static TDWExactNumericType RoundTripDecimal(double in_value);
+
     /// The text and a NUL in io_length bytes; io_length returns the text's whole length, also after a cut. No target:
     /// nothing posted. When the integral length does not fit before the NUL: 22003 INVALID, nothing written. When
     /// the text does not: its first io_length - 1 characters and 01S07 (ROUNDED_UP when in_negative, else DOWN).

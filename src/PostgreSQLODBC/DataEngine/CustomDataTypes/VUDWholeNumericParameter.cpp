@@ -24,16 +24,6 @@ using Support::TDWType;
 
 namespace
 {
-/// The decimal of the shortest text that reads back as the finite, non-zero value.
-template <typename T> TDWExactNumericType WholeFloating(T in_value)
-{
-    const Support::ApproximateText text = Support::ApproxNumTypesConversion::FormatRoundTripText(in_value);
-    TDWExactNumericType value;
-    const Support::TDWNumericParse parsed = value.TryFromString(text.text, static_cast<std::size_t>(text.length));
-    OVRIN_ASSERT(Support::TDWNumericParse::PARSED == parsed);
-    return value;
-}
-
 /// The application's integer of the C type (which need not be aligned) at scale 0.
 template <TDWType C> TDWExactNumericType WholeInteger(const void* in_source)
 {
@@ -86,8 +76,8 @@ Support::ConversionResult* VUDWholeNumericConverter::Convert(Support::SqlCData& 
             holder->SetNull(false);
             return nullptr;
         }
-        if (0 != floating)
-            value = Support::TDW_C_DOUBLE == m_cType ? WholeFloating(floating) : WholeFloating(single);
+        value = Support::TDW_C_DOUBLE == m_cType ? Support::ApproxNumTypesConversion::RoundTripDecimal(floating)
+                                                  : Support::ApproxNumTypesConversion::RoundTripDecimal(single);
         break;
     }
     case Support::TDW_C_NUMERIC:
