@@ -259,24 +259,24 @@ const std::string& AccountHome()
     return home;
 }
 
-/// Appends the path, and the identity, size and times of the file there (or that there is none), to out_states.
-void AppendFileState(const std::string& in_path, std::string& out_states)
+/// Appends the path, and the identity, size and times of the file there (in_status; null: there is none), to
+/// out_states.
+void AppendFileState(const std::string& in_path, const struct stat* in_status, std::string& out_states)
 {
     out_states += in_path;
     out_states += '\0';
-    struct stat status;
-    if (in_path.empty() || 0 != stat(in_path.c_str(), &status))
+    if (!in_status)
     {
         out_states += '-';
         return;
     }
-    const long long fields[] = {static_cast<long long>(status.st_dev),
-                                static_cast<long long>(status.st_ino),
-                                static_cast<long long>(status.st_size),
-                                status.st_mtim.tv_sec,
-                                status.st_mtim.tv_nsec,
-                                status.st_ctim.tv_sec,
-                                status.st_ctim.tv_nsec};
+    const long long fields[] = {static_cast<long long>(in_status->st_dev),
+                                static_cast<long long>(in_status->st_ino),
+                                static_cast<long long>(in_status->st_size),
+                                in_status->st_mtim.tv_sec,
+                                in_status->st_mtim.tv_nsec,
+                                in_status->st_ctim.tv_sec,
+                                in_status->st_ctim.tv_nsec};
     out_states.append(reinterpret_cast<const char*>(fields), sizeof(fields));
 }
 
@@ -320,15 +320,6 @@ std::vector<std::string> SourcePaths(ODBCIniReader::Source in_source)
             "/etc/" + systemName};
 }
 
-/// The state of every file of SourcePaths: another state means that a section's key list may have changed.
-std::string FileStates(ODBCIniReader::Source in_source)
-{
-    std::string states;
-    for (const std::string& path : SourcePaths(in_source))
-        AppendFileState(path, states);
-    return states;
-}
-
 /// Whether the file at the name is the null device (/dev/null under this name or another), which reads as empty.
 bool IsNullDevice(const struct stat& in_status)
 {
@@ -337,32 +328,36 @@ bool IsNullDevice(const struct stat& in_status)
            in_status.st_rdev == null.st_rdev;
 }
 
-/// The first file of SourcePaths that is there but is neither a regular file nor a folder (a FIFO, a device such as
-/// /dev/zero, a socket), or "". An installer library reads what the name gives: such a file would be read without
-/// end or waited on, so the library is not asked while one is there. Looked at without opening it; the null device
-/// (a user's file pointed at /dev/null) reads as an empty file and is let through.
-std::string FileNotToRead(ODBCIniReader::Source in_source)
+/// The state of every file of SourcePaths, each looked at once without opening it: another state means that a
+/// section's key list may have changed. out_notToRead: the first file that is there but is neither a regular file nor
+/// a folder (a FIFO, a device such as /dev/zero, a socket), or "". An installer library reads what the name gives:
+/// such a file would be read without end or waited on, so the library is not asked while one is there; the null
+/// device (a user's file pointed at /dev/null) reads as an empty file and is let through.
+std::string FileStates(ODBCIniReader::Source in_source, std::string& out_notToRead)
 {
+    std::string states;
+    out_notToRead.clear();
     for (const std::string& path : SourcePaths(in_source))
     {
         struct stat status;
-        if (path.empty() || 0 != stat(path.c_str(), &status))
-            continue;
-        if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !IsNullDevice(status))
-            return path;
+        const bool there = !path.empty() && 0 == stat(path.c_str(), &status);
+        AppendFileState(path, there ? &status : nullptr, states);
+        if (there && out_notToRead.empty() && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) &&
+            !IsNullDevice(status))
+            out_notToRead = path;
     }
-    return std::string();
+    return states;
 }
 
-/// The section's key list, each key ended by a NUL: the one kept while the files are unchanged, else read from the
-/// library and kept. Asking the library for a key list costs memory it never gives back (unixODBC caches each answer
-/// to a null entry name anew), so a process that connects again and again asks only when a file changed. Throws
-/// "SQLGetPrivateProfileStringGetKeysFailed" when the call fails.
+/// The section's key list, each key ended by a NUL: the one kept while the files are unchanged (in_fileStates,
+/// FileStates), else read from the library and kept. Asking the library for a key list costs memory it never gives back
+/// (unixODBC caches each answer to a null entry name anew), so a process that connects again and again asks only when a
+/// file changed. Throws "SQLGetPrivateProfileStringGetKeysFailed" when the call fails.
 std::vector<char> KeysOf(const ODBCInstLib& in_library, ODBCIniReader::Source in_source,
                          const ovrin_wstring& in_section, const std::string& in_sectionBytes, const char* in_fileName,
-                         ILogger* in_log)
+                         const std::string& in_fileStates, ILogger* in_log)
 {
-    KeyList list{in_library.getPrivateProfileString, in_source, in_sectionBytes, FileStates(in_source), {}};
+    KeyList list{in_library.getPrivateProfileString, in_source, in_sectionBytes, in_fileStates, {}};
     std::vector<char> bytes;
     if (TheKeyLists().Find(list, bytes))
         return bytes;
@@ -397,7 +392,8 @@ void ODBCIniReader::GetKeyValuePairs(Source in_source, const ovrin_wstring& in_s
     default:
         OVRIN_THROW_INVALID_ENUM(in_source);
     }
-    const std::string refused = FileNotToRead(in_source);
+    std::string refused;
+    const std::string states = FileStates(in_source, refused);
     if (!refused.empty())
     {
         OVRIN_ODBC_SAFE_LOG("WARNING_LOG",
@@ -411,7 +407,7 @@ void ODBCIniReader::GetKeyValuePairs(Source in_source, const ovrin_wstring& in_s
     const EncodingType encoding = ovrin_wstring::s_appCharEncoding;
     const std::string section = in_section.GetAsAnsiString(encoding);
 
-    const std::vector<char> keys = KeysOf(*library, in_source, in_section, section, fileName, in_log);
+    const std::vector<char> keys = KeysOf(*library, in_source, in_section, section, fileName, states, in_log);
     GuardedBuffer value;
     const int keysEnd = static_cast<int>(keys.size());
     for (int position = 0; position < keysEnd && keys[static_cast<std::size_t>(position)];)
