@@ -146,21 +146,11 @@ class DriverManagerFixture:
 
     def set_manager_settings(self, **keys):
         """Keys of unixODBC's own section [ODBC] of odbcinst.ini (Trace, TraceFile, ...); None removes one."""
-        for key, value in keys.items():
-            if value is None:
-                self._manager_settings.pop(key, None)
-            else:
-                self._manager_settings[key] = str(value)
-        self._write()
+        self._update(self._manager_settings, keys)
 
     def set_odbc_section(self, **keys):
         """Keys of the section [ODBC] of odbc.ini, which the driver reads at every connect; None removes one."""
-        for key, value in keys.items():
-            if value is None:
-                self._odbc_section.pop(key, None)
-            else:
-                self._odbc_section[key] = str(value)
-        self._write()
+        self._update(self._odbc_section, keys)
 
     def add_dsn(self, name, driver, **keys):
         """A data source of odbc.ini using a driver entry (or a library path), with its keys."""
@@ -171,11 +161,15 @@ class DriverManagerFixture:
 
     def set_driver_settings(self, **settings):
         """Keys of the driver's own ini file (section [Driver]); None removes one."""
-        for key, value in settings.items():
+        self._update(self._driver_settings, settings)
+
+    def _update(self, section, keys):
+        """The keys into one section's dictionary (None removes one), then every file written again."""
+        for key, value in keys.items():
             if value is None:
-                self._driver_settings.pop(key, None)
+                section.pop(key, None)
             else:
-                self._driver_settings[key] = str(value)
+                section[key] = str(value)
         self._write()
 
     def _write(self):
