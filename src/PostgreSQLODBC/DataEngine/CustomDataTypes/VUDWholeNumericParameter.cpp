@@ -77,7 +77,7 @@ Support::ConversionResult* VUDWholeNumericConverter::Convert(Support::SqlCData& 
             return nullptr;
         }
         value = Support::TDW_C_DOUBLE == m_cType ? Support::ApproxNumTypesConversion::RoundTripDecimal(floating)
-                                                  : Support::ApproxNumTypesConversion::RoundTripDecimal(single);
+                                                 : Support::ApproxNumTypesConversion::RoundTripDecimal(single);
         break;
     }
     case Support::TDW_C_NUMERIC:
