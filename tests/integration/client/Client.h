@@ -194,6 +194,8 @@ SQLCHAR* catalog_token(char** tokens, int i);
 CommandFunction* find_key_command(const char* name, int* min_tokens);
 /* Bound arrays against SQLGetData (ClientDifferential.c). */
 CommandFunction* find_differential_command(const char* name, int* min_tokens);
+/* Parameters bound before execution: input values, parameter arrays and output parameters (ClientParameters.c). */
+CommandFunction* find_parameter_command(const char* name, int* min_tokens);
 /* Frees the statements usestmt parked (ClientCommands.c). */
 void free_parked_statements(struct Session* session);
 /* Statements run from many threads at once (ClientThreads.c), and through it the two below. */
@@ -232,7 +234,7 @@ CommandFunction* find_transaction_load_command(const char* name, int* min_tokens
 CommandFunction* find_handle_load_command(const char* name, int* min_tokens);
 /* A connection's statements prepared, executed and freed again and again (ClientStatementLoad.c). */
 CommandFunction* find_statement_load_command(const char* name, int* min_tokens);
-/* The pattern with every "{i}" replaced by i in decimal (malloc'ed; ClientCommands.c). */
+/* The pattern with every "{i}" replaced by i in decimal (malloc'ed; ClientParameters.c). */
 char* expand_pattern(const char* pattern, int i);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
