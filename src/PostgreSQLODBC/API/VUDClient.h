@@ -2,6 +2,8 @@
 #pragma once
 
 #include "PostgreSQLODBC/API/AutoPQResult.h"
+#include "PostgreSQLODBC/API/VUDClientRecords.h"
+#include "PostgreSQLODBC/API/VUDClientScopes.h"
 #include "PostgreSQLODBC/API/VUDNotices.h"
 #include "PostgreSQLODBC/API/VUDResultSetSeam.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
@@ -23,7 +25,6 @@
 #include <set>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -204,23 +205,8 @@ public:
         }
     }
 
-    /// The lock for one operation of an execution: admits the number (waiting, or HY014, as admission does) and, unless
-    /// the number held the lock already when the scope began (its results are still being read), gives it back when
-    /// the scope ends, normally or by an exception.
-    class AdmittedScope
-    {
-    public:
-        AdmittedScope(VUDClient& io_client, std::int32_t in_executionNumber);
-        ~AdmittedScope();
-
-        AdmittedScope(const AdmittedScope&) = delete;
-        AdmittedScope& operator=(const AdmittedScope&) = delete;
-
-    private:
-        VUDClient& m_client;
-        std::int32_t m_executionNumber;
-        bool m_release;
-    };
+    /// The lock for one operation of an execution (see VUDAdmittedScope).
+    using AdmittedScope = VUDAdmittedScope;
 
     /// The server's notices during the executions of the number go to in_processor with in_statementArgument, and
     /// when they end to in_processor with in_connectionArgument; in_owner names the registration (a later one of the
@@ -509,50 +495,8 @@ public:
     /// waits for it (holding the exchange and the bookkeeping lock).
     static std::atomic<void (*)()> s_cancelWaitHookForTesting;
 
-    /// A query time-out on the exchanges made while it lives (0 seconds: none): once the limit passes, the server is
-    /// asked, through a cancel request sent from another thread, to cancel what runs on the connection. A server that
-    /// then answers nothing for a few seconds more (stopped, unreachable) loses the connection: the exchange fails at
-    /// once and every later call on the connection says 08S01.
-    ///
-    /// A limit is its execution's: it starts only on the thread that holds the execution lock (another thread's
-    /// exchanges wait for the connection first, and the holder's are not its own), and it ends at the latest when the
-    /// execution gives the lock back (FinishExecution, also on the failure paths), so that its end never touches the
-    /// next execution's limit and its cancel never reaches the next execution's statement. A limit made while another
-    /// one runs (an exchange inside a fetch, a fetch inside an execution) starts none of its own: the running one
-    /// bounds its exchanges, and it reports that one's passing.
-    class TimeLimit
-    {
-    public:
-        TimeLimit(VUDClient& io_client, std::uint64_t in_seconds);
-        ~TimeLimit();
-
-        TimeLimit(const TimeLimit&) = delete;
-        TimeLimit& operator=(const TimeLimit&) = delete;
-
-        /// Ends the limit (waiting for a cancel under way) unless the execution ended it already; true when the limit
-        /// that bounded the exchanges had passed (this one's, or the running one it was made inside), or an earlier
-        /// limit of the same execution had: its cancel ended the statement after that limit's exchange completed (a
-        /// stream's row that came as the cancel went out), so the next failure of the execution is the time-out's.
-        bool End();
-
-        /// Ends the limit and raises HYT00 when it had passed: "VUDQueryTimeout", or "VUDQueryTimeoutConnectionClosed"
-        /// when the server did not answer in time and the connection was given up.
-        void ThrowIfExpired();
-
-    private:
-        friend class VUDClient;
-
-        /// Under the client's lock, while this limit runs: disarms it and keeps whether it had passed and whether the
-        /// connection was lost, for End.
-        void Stop();
-
-        VUDClient& m_client;
-        std::uint64_t m_seconds;
-        TimeLimit* m_outer = nullptr; // the running limit this one was made inside (it outlives this one)
-        bool m_running = false;       // this limit is the client's running one
-        bool m_expired = false;       // known once it stopped (or, for one made inside another, once it ended)
-        bool m_connectionLost = false;
-    };
+    /// A query time-out on the exchanges made while it lives, of the execution that holds the lock (see VUDTimeLimit).
+    using TimeLimit = VUDTimeLimit;
 
     /// Runs the exchanges of in_body under a query time-out of in_seconds: a failure it ends with after the limit
     /// passed (the server's answer to the cancel) becomes HYT00 "VUDQueryTimeout"; other failures pass unchanged.
@@ -598,33 +542,8 @@ public:
         CLOSED,  // a rollback came after a commit had kept it: closed to the application, still on the server
     };
 
-    /// Holds the connection's exchange across several exchanges of an execution, so that no command of the session
-    /// falls between them (a server cursor's declaration and the record of it, the check of that record and the fetch
-    /// it lets go out), when the number holds the lock; otherwise it holds nothing, and the operations inside wait for
-    /// their admission as they do without it: nothing waits for the semaphore inside the exchange. An operation inside
-    /// that gives the lock back (a failure) ends what the scope is for: leave it before anything is admitted again.
-    class ExchangeScope
-    {
-    public:
-        ExchangeScope(VUDClient& io_client, std::int32_t in_executionNumber)
-            : m_client(io_client), m_held(io_client.HoldsExecution(in_executionNumber))
-        {
-            if (m_held)
-                m_client.m_exchangeLock.Enter();
-        }
-        ~ExchangeScope()
-        {
-            if (m_held)
-                m_client.m_exchangeLock.Leave();
-        }
-
-        ExchangeScope(const ExchangeScope&) = delete;
-        ExchangeScope& operator=(const ExchangeScope&) = delete;
-
-    private:
-        VUDClient& m_client;
-        const bool m_held;
-    };
+    /// The connection's exchange held across several exchanges of an execution (see VUDExchangeScope).
+    using ExchangeScope = VUDExchangeScope;
 
     /// Under an ExchangeScope that holds the cursor's declaration too: from now on the ends of transactions that the
     /// session's commands bring are noted against the cursor of the number (the one server cursor of the execution
@@ -648,6 +567,11 @@ public:
     void ForgetServerCursor(std::int32_t in_executionNumber);
 
 private:
+    // The scopes and limits work on the exchange, the bookkeeping and the cancel of the client.
+    friend class VUDTimeLimit;
+    friend class VUDExchangeScope;
+    friend class VUDOutsideRunningLimit;
+
     /// Under the exchange, once a command of the session has its answer: what in_end did to the recorded cursor,
     /// read from the transaction status before (in_before) and after the command and whether it failed.
     void NoteTransactionEnd(TransactionEnd in_end, PGTransactionStatusType in_before, bool in_failed);
@@ -658,22 +582,8 @@ private:
     /// Single-row mode when the settings ask for it.
     void ApplySingleRowMode();
 
-    /// Under the exchange, for a command of the session: while it lives, the running execution's time limit (if any)
-    /// neither bounds the connection's waits nor cancels, and Cancel sends nothing; at its end the wait limit runs on
-    /// to its own end and a limit that passed meanwhile cancels.
-    class OutsideRunningLimit
-    {
-    public:
-        explicit OutsideRunningLimit(VUDClient& io_client);
-        ~OutsideRunningLimit();
-
-        OutsideRunningLimit(const OutsideRunningLimit&) = delete;
-        OutsideRunningLimit& operator=(const OutsideRunningLimit&) = delete;
-
-    private:
-        VUDClient& m_client;
-        bool m_suspended = false;
-    };
+    /// A command of the session outside the running execution's time limit (see VUDOutsideRunningLimit).
+    using OutsideRunningLimit = VUDOutsideRunningLimit;
 
     /// An error result's status (the server's error, or the library's bad response).
     static bool IsErrorStatus(ExecStatusType in_status);
@@ -765,25 +675,13 @@ private:
     /// connection's when in_ended.
     void InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ended);
 
-    /// Where the notices of one execution number go.
-    struct NoticeRoute
-    {
-        const void* owner;
-        PQnoticeProcessor processor;
-        void* statementArgument;
-        void* connectionArgument;
-    };
-
-    /// Data pushed in pieces for one parameter of one parameter set of one execution.
-    struct PushedParamData
-    {
-        std::vector<unsigned char> m_rawData; // character, bit and binary pieces, appended in order
-        std::uint32_t m_length = 0;           // total bytes of m_rawData
-        std::vector<char> m_textData;         // text of the text-rendered types
-        bool m_isNull = false;                // the value was given as NULL (SQL_NULL_DATA at execution)
-    };
-    /// Execution number, parameter set (from 1) and parameter number (from 1).
-    using PushedParamKey = std::tuple<std::int32_t, std::uint64_t, std::uint16_t>;
+    // The client's records (VUDClientRecords.h).
+    using NoticeRoute = VUDNoticeRoute;
+    using PushedParamData = VUDPushedParamData;
+    using PushedParamKey = VUDPushedParamKey;
+    using HeldRow = VUDHeldRow;
+    using HeldResult = VUDHeldResult;
+    using HeldNotice = VUDHeldNotice;
 
     std::string m_cursorName;
     std::string m_cacheSize;
@@ -793,29 +691,6 @@ private:
     VUDNoticeSink m_connectionNotices;
     VUDConnection* m_parentConnection;
     pg_conn* m_conn = nullptr;
-    /// A single row of a stream held in a few bytes of its own instead of a result of the library: its cells'
-    /// texts, each followed by a NUL, and their lengths (-1 for NULL). Served through the current result, the row
-    /// before it of the same stream, whose cells are pointed at it.
-    struct HeldRow
-    {
-        std::string text;
-        std::vector<std::int32_t> lengths;
-    };
-    /// A result read off the connection for the running execution: a result of the library, or a single row.
-    struct HeldResult
-    {
-        AutoPQResult result;
-        std::unique_ptr<HeldRow> row;
-    };
-
-    /// A notice of the server read off the connection with the held results, and the position (counted from the
-    /// connection's first held result) of the held result it came with.
-    struct HeldNotice
-    {
-        std::uint64_t position;
-        std::string text;
-    };
-
     AutoPQResult m_currentResult;
     std::deque<HeldResult> m_heldResults; // read off the connection before a command of the session; under m_lock
     std::deque<HeldNotice> m_heldNotices; // in the order they came; under m_lock

@@ -1,4 +1,5 @@
-// VUDClient: the execution lock (admissions, turns, the end of an execution) and the routes of the server's notices.
+// VUDClient: the execution lock (admissions, turns, the end of an execution, the admitted and the exchange scopes) and
+// the routes of the server's notices.
 #include "PostgreSQLODBC/API/VUDClient.h"
 
 #include "DriverSupport/DSLogHelpers.h"
@@ -229,17 +230,30 @@ void VUDClient::ResetExecutionSettings(std::int32_t in_executionNumber)
     m_copyRows = false;
 }
 
-VUDClient::AdmittedScope::AdmittedScope(VUDClient& io_client, std::int32_t in_executionNumber)
+VUDAdmittedScope::VUDAdmittedScope(VUDClient& io_client, std::int32_t in_executionNumber)
     : m_client(io_client), m_executionNumber(in_executionNumber),
       m_release(!io_client.HoldsExecution(in_executionNumber))
 {
     m_client.CheckForValidExecutionNumber(in_executionNumber);
 }
 
-VUDClient::AdmittedScope::~AdmittedScope()
+VUDAdmittedScope::~VUDAdmittedScope()
 {
     if (m_release)
         m_client.FinishExecution(m_executionNumber);
+}
+
+VUDExchangeScope::VUDExchangeScope(VUDClient& io_client, std::int32_t in_executionNumber)
+    : m_client(io_client), m_held(io_client.HoldsExecution(in_executionNumber))
+{
+    if (m_held)
+        m_client.m_exchangeLock.Enter();
+}
+
+VUDExchangeScope::~VUDExchangeScope()
+{
+    if (m_held)
+        m_client.m_exchangeLock.Leave();
 }
 
 void VUDClient::RouteNotices(std::int32_t in_executionNumber, const void* in_owner, PQnoticeProcessor in_processor,

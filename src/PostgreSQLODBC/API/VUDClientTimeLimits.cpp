@@ -41,7 +41,7 @@ constexpr int QUERY_TIMEOUT_GRACE_SECONDS = 5;
 constexpr std::uint64_t MAX_QUERY_TIMEOUT_SECONDS = 0x7fffffff;
 } // namespace
 
-VUDClient::OutsideRunningLimit::OutsideRunningLimit(VUDClient& io_client) : m_client(io_client)
+VUDOutsideRunningLimit::VUDOutsideRunningLimit(VUDClient& io_client) : m_client(io_client)
 {
     {
         // Waits for a cancel under way, as for the limit's below: it was sent for what ran before the command.
@@ -59,7 +59,7 @@ VUDClient::OutsideRunningLimit::OutsideRunningLimit(VUDClient& io_client) : m_cl
     PQsetWaitLimit(m_client.m_conn, -1, 0);
 }
 
-VUDClient::OutsideRunningLimit::~OutsideRunningLimit()
+VUDOutsideRunningLimit::~VUDOutsideRunningLimit()
 {
     {
         std::lock_guard<std::mutex> cancel(m_client.m_cancelLock);
@@ -103,7 +103,7 @@ void VUDClient::Cancel(std::int32_t in_executionNumber)
     ThrowFromError(Msg::PostgreSQLODBC::VUDCancelError, error);
 }
 
-VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
+VUDTimeLimit::VUDTimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
     : m_client(io_client), m_seconds(std::min(in_seconds, MAX_QUERY_TIMEOUT_SECONDS))
 {
     if (0 == m_seconds || m_client.m_conn == nullptr || m_client.m_cancel == nullptr)
@@ -138,12 +138,12 @@ VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
     m_running = true;
 }
 
-VUDClient::TimeLimit::~TimeLimit()
+VUDTimeLimit::~VUDTimeLimit()
 {
     (void)End();
 }
 
-void VUDClient::TimeLimit::Stop()
+void VUDTimeLimit::Stop()
 {
     m_running = false;
     m_client.m_runningLimit = nullptr;
@@ -160,7 +160,7 @@ void VUDClient::TimeLimit::Stop()
                        static_cast<unsigned long long>(m_seconds));
 }
 
-bool VUDClient::TimeLimit::End()
+bool VUDTimeLimit::End()
 {
     {
         CriticalSectionLock lock(m_client.m_lock);
@@ -186,7 +186,7 @@ bool VUDClient::TimeLimit::End()
     return m_expired;
 }
 
-void VUDClient::TimeLimit::ThrowIfExpired()
+void VUDTimeLimit::ThrowIfExpired()
 {
     if (!End())
         return;
