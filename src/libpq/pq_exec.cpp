@@ -48,6 +48,7 @@ bool PQsendQueryStart(pg_conn* conn, bool newQuery)
     pqClearAsyncResult(conn);
     conn->singleRowMode = false;
     conn->finishAfterResult = false;
+    conn->answerSeen = false;
     return true;
 }
 

@@ -673,6 +673,10 @@ void pqParseInput3(pg_conn* conn)
             return; // a ready result waits for the caller; so does the message
         if (rc == STOP_PARSING)
             return;
+        // Anything of a command's answer but a notification (which comes whenever it was raised) means the server
+        // may have run some of the command.
+        if (busy && id != PQ_MSG_NOTIFICATION_RESPONSE)
+            conn->answerSeen = true;
         checkMessageEnd(conn, id, msgEnd, rc, busy);
         conn->inStart = conn->inCursor;
     }
