@@ -28,6 +28,7 @@
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
+#include "Support/IWarningListener.h"
 #include "Support/ODBCEscaper.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_throw.h"
@@ -380,6 +381,16 @@ void VUDConnection::Rollback()
     VUDClient& client = Client();
     if (client.HoldsCursorTransaction())
         return;
+    if (client.IsTransactionLost())
+    {
+        // A session that ends takes what it had not committed with it: the rollback has happened, and is answered
+        // with a warning that says so. From here on the session answers as one lost while idle.
+        client.ForgetLostTransaction();
+        if (Support::IWarningListener* warnings = GetWarningListener())
+            warnings->PostWarning(Support::DIAG_GENERAL_WARNING, VUD_ERROR,
+                                  Msg::PostgreSQLODBC::VUDLostTransactionRolledBack, -1, -1);
+        return;
+    }
     VUDSessionCommands::Rollback(client);
     client.SendWaitingSetting();
 }
