@@ -339,7 +339,8 @@ setup.execute("drop table %s" % table)
 # SingleRowMode and under UseDeclareFetch: commit() raises the session's 08S01 however often it is called, rollback()
 # returns (the server rolled back what the session had not committed) and after it the switch of autocommit too, and
 # nothing is stored (with the application's BEGIN, and with the text's, they once returned normally; then the rollback
-# raised 08S01 too).
+# raised 08S01 too). Under UseDeclareFetch a session lost while a cursor read its first row is no transaction of the
+# application's: commit(), rollback() and the switch return, as they do when the session was lost while idle.
 PYODBC_APPLICATION_TRANSACTIONS = """
 import sys
 text, table = sys.argv[1], sys.argv[2]
@@ -434,6 +435,20 @@ for mode in ("", ";SingleRowMode=1", ";UseDeclareFetch=1;Fetch=7"):
                 print("LOST", name, end, e.args[0])
         print("LOST", name, "stored", seen(9))
         c.close()
+c = pyodbc.connect(text + ";UseDeclareFetch=1;Fetch=7", autocommit=True)
+pid = c.execute("select pg_backend_pid()").fetchone()[0]
+cursor = c.cursor()
+cursor.execute("select g from generate_series(1, 100) g")
+cursor.fetchone()
+other.execute("select pg_terminate_backend(?, 5000)", pid).fetchall()
+for end, call in (("commit", c.commit), ("rollback", c.rollback), ("autocommit", lambda: setattr(c, "autocommit", False)),
+                  ("autocommit", lambda: setattr(c, "autocommit", True))):
+    try:
+        call()
+        print("CURSOR", end, "accepted")
+    except pyodbc.Error as e:
+        print("CURSOR", end, e.args[0])
+c.close()
 other.execute("drop table %s" % table)
 """
 PYODBC_APPLICATION_WANTED = [
@@ -446,7 +461,8 @@ PYODBC_APPLICATION_WANTED = [
     "RESET BEGIN 0 ['read committed', 'off', 'none']", "SWITCHED 1",
 ] + ["LOST %s %s" % (name, answer) for mode in range(3) for name in ("begin", "failed", "manual", "text")
      for answer in ("next True", "commit 08S01", "commit 08S01", "rollback accepted", "autocommit accepted",
-                    "stored 0")]
+                    "stored 0")
+     ] + ["CURSOR %s accepted" % end for end in ("commit", "rollback", "autocommit", "autocommit")]
 
 
 def case_jwt(library, messages, service):

@@ -45,8 +45,10 @@ bool VUDClient::IsTransactionLost() const
     if (PQstatus(m_conn) != CONNECTION_BAD)
         return false;
     {
+        // The transaction a server cursor's execution began is that statement's (its close commits it): its loss is
+        // the statement's to tell.
         CriticalSectionLock lock(m_lock);
-        if (m_lostTransactionAnswered)
+        if (m_lostTransactionAnswered || m_cursorTransactionOpen)
             return false;
     }
     // A text cut off before its ReadyForQuery may have begun a transaction (or committed one) that the last status
