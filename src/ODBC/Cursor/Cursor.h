@@ -65,7 +65,7 @@ public:
     virtual ~Cursor();
 
     /// Closes the result's cursor now, for the application's own close (SQLCloseCursor, SQLFreeStmt with SQL_CLOSE):
-    /// an ErrorException from it goes on to the caller, the cursor counting as closed all the same.
+    /// its failure goes on to the caller, the cursor counting as closed all the same.
     void Close();
 
     Cursor(const Cursor&) = delete;

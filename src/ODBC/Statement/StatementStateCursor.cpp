@@ -247,7 +247,7 @@ StatementState* StatementStateCursor::CloseCursorState(bool in_applicationClose)
         {
             cursor->Close();
         }
-        catch (const Support::ErrorException&)
+        catch (...)
         {
             m_statement.KeepCloseFailure(std::current_exception());
         }
