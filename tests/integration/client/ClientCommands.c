@@ -66,6 +66,44 @@ static SQLRETURN repeat_columns(struct Session* s)
                            catalog_argument(s, 2), SQL_NTS, catalog_argument(s, 3), SQL_NTS);
 }
 
+/* The catalog argument as SQLWCHAR text (NTS) of the client's conversion (lone surrogates kept), or NULL. */
+static SQLWCHAR* wide_catalog_argument(struct Session* s, int i)
+{
+    return s->repeat_args[i] ? utf8_to_wide(s->repeat_args[i], strlen(s->repeat_args[i]), NULL) : NULL;
+}
+
+static SQLRETURN repeat_tablesw(struct Session* s)
+{
+    SQLWCHAR* arguments[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        arguments[i] = wide_catalog_argument(s, i);
+    }
+    SQLRETURN rc = odbc.SQLTablesW(s->stmt, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
+                                   arguments[3], SQL_NTS);
+    for (int i = 0; i < 4; ++i)
+    {
+        free(arguments[i]);
+    }
+    return rc;
+}
+
+static SQLRETURN repeat_columnsw(struct Session* s)
+{
+    SQLWCHAR* arguments[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        arguments[i] = wide_catalog_argument(s, i);
+    }
+    SQLRETURN rc = odbc.SQLColumnsW(s->stmt, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
+                                    arguments[3], SQL_NTS);
+    for (int i = 0; i < 4; ++i)
+    {
+        free(arguments[i]);
+    }
+    return rc;
+}
+
 static void remember(struct Session* s, SQLRETURN (*repeat)(struct Session*), const char* text, int count,
                      char** tokens)
 {
@@ -96,6 +134,8 @@ STATEMENT_COMMAND(cmd_preparew, repeat_preparew, rest)
 STATEMENT_COMMAND(cmd_execute, repeat_execute, NULL)
 STATEMENT_COMMAND(cmd_tables, repeat_tables, NULL)
 STATEMENT_COMMAND(cmd_columns, repeat_columns, NULL)
+STATEMENT_COMMAND(cmd_tablesw, repeat_tablesw, NULL)
+STATEMENT_COMMAND(cmd_columnsw, repeat_columnsw, NULL)
 
 /* sized exec|execw|prepare|preparew|nativesql|nativesqlw <text>: the function with the text, a token with its escapes
    (\x00 kept), and its length given (bytes, or SQLWCHAR units for the wide forms), never SQL_NTS. */
@@ -483,6 +523,8 @@ static const struct Command COMMANDS[] = {
     {"sized", cmd_sized, 3},
     {"tables", cmd_tables, 5},
     {"columns", cmd_columns, 5},
+    {"tablesw", cmd_tablesw, 5},
+    {"columnsw", cmd_columnsw, 5},
     {"poll", cmd_poll, 1},
     {"cancel", cmd_cancel, 1},
     {"join", cmd_join, 1},
