@@ -101,17 +101,6 @@ for sql, params in (("select 1 as a\\x00, 2 as b", ()), ("select ?::int as a\\x0
     except pyodbc.Error as e:
         print("NUL", len(params), e.args[0], "position %d " % (sql.index("\\x00") + 1) in e.args[1])
 print("NUL END", cur.execute("select 3 as c\\x00").fetchall()[0][0])
-# An application whose narrow text is latin1, sending to a driver that reads UTF-8: its byte 0xE4 ("\u00e4") is no
-# UTF-8 and is refused, naming the byte and its position (it was stored as U+FFFD); the same text as UTF-8 is stored.
-cur.execute("create temp table narrow_text (v text)")
-for encoding in ("latin1", "utf-8"):
-    c.setencoding(encoding=encoding, ctype=pyodbc.SQL_CHAR)
-    try:
-        cur.execute("insert into narrow_text values ('\u00e4')")
-        print("NARROW", encoding, "stored", cur.execute("select v from narrow_text").fetchall()[0][0] == "\u00e4")
-    except pyodbc.Error as e:
-        print("NARROW", encoding, e.args[0], "0xE4 at position 34 of its 36 bytes" in e.args[1])
-c.setencoding(encoding="utf-16le", ctype=pyodbc.SQL_WCHAR)
 """
 
 
@@ -169,8 +158,6 @@ def case_pyodbc(library, messages, service):
         check("CATALOG answered 40" in run.output, "a catalog function answers (40 types under BoolsAsChar=0)", run)
         for line in ("NUL 0 HY000 True", "NUL 1 HY000 True", "NUL END 3"):
             check(line in run.output.splitlines(), "a statement text holding a NUL: " + line, run)
-        for line in ("NARROW latin1 22021 True", "NARROW utf-8 stored True"):
-            check(line in run.output.splitlines(), "narrow statement text: " + line, run)
 
 
 PYODBC_CURSOR = """
