@@ -297,9 +297,10 @@ ovrin_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const ovrin_wstring& in
 
 bool ODBCEscaper::LeavesUnchanged(const ovrin_wstring& in_query)
 {
-    // Such a text holds no quote, comment, marker, clause or dollar quote, so every unit is one the skip expression
-    // passes over in one step (or a , ( ) at which the scan only resumes): nothing is rewritten, and nothing can
-    // backtrack. Non-ASCII units could fold to a keyword's letters. With the trace on only Apply writes its lines.
+    // Such a text holds no quote, block comment, marker, clause or dollar quote, so every unit is one the skip
+    // expression passes over in one step (or a , ( ) or line comment at which the scan only resumes, outside any
+    // clause): nothing is rewritten, and nothing can backtrack. Non-ASCII units could fold to a keyword's letters. With
+    // the trace on only Apply writes its lines.
     if (in_query.IsNull() || IsEscaperTraceOn(3))
         return false;
     const char16_t* text = in_query.GetConstBuffer();

@@ -66,42 +66,33 @@ static SQLRETURN repeat_columns(struct Session* s)
                            catalog_argument(s, 2), SQL_NTS, catalog_argument(s, 3), SQL_NTS);
 }
 
-/* The catalog argument as SQLWCHAR text (NTS) of the client's conversion (lone surrogates kept), or NULL. */
-static SQLWCHAR* wide_catalog_argument(struct Session* s, int i)
+/* SQLTablesW or SQLColumnsW of the remembered arguments as SQLWCHAR text (NTS) of the client's conversion (lone
+   surrogates kept), NULL staying NULL. */
+static SQLRETURN call_wide_catalog(struct Session* s, __typeof__(SQLTablesW)* function)
 {
-    return s->repeat_args[i] ? utf8_to_wide(s->repeat_args[i], strlen(s->repeat_args[i]), NULL) : NULL;
+    SQLWCHAR* arguments[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const char* text = s->repeat_args[i];
+        arguments[i] = text ? utf8_to_wide(text, strlen(text), NULL) : NULL;
+    }
+    SQLRETURN rc =
+        function(s->stmt, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS, arguments[3], SQL_NTS);
+    for (int i = 0; i < 4; ++i)
+    {
+        free(arguments[i]);
+    }
+    return rc;
 }
 
 static SQLRETURN repeat_tablesw(struct Session* s)
 {
-    SQLWCHAR* arguments[4];
-    for (int i = 0; i < 4; ++i)
-    {
-        arguments[i] = wide_catalog_argument(s, i);
-    }
-    SQLRETURN rc = odbc.SQLTablesW(s->stmt, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
-                                   arguments[3], SQL_NTS);
-    for (int i = 0; i < 4; ++i)
-    {
-        free(arguments[i]);
-    }
-    return rc;
+    return call_wide_catalog(s, odbc.SQLTablesW);
 }
 
 static SQLRETURN repeat_columnsw(struct Session* s)
 {
-    SQLWCHAR* arguments[4];
-    for (int i = 0; i < 4; ++i)
-    {
-        arguments[i] = wide_catalog_argument(s, i);
-    }
-    SQLRETURN rc = odbc.SQLColumnsW(s->stmt, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
-                                    arguments[3], SQL_NTS);
-    for (int i = 0; i < 4; ++i)
-    {
-        free(arguments[i]);
-    }
-    return rc;
+    return call_wide_catalog(s, odbc.SQLColumnsW);
 }
 
 static void remember(struct Session* s, SQLRETURN (*repeat)(struct Session*), const char* text, int count,
