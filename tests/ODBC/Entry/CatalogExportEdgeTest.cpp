@@ -223,7 +223,8 @@ TEST_F(CatalogExports, NamesThatAreNotWellFormedAreRefusedBeforeTheCall)
             EXPECT_NE(std::string::npos, records[0].second.find(c.message)) << records[0].second;
             EXPECT_EQ(calls, LogCount("ExecuteCatalogFunction: SQL")) << "no catalog call";
             EXPECT_EQ(SQL_ERROR, SQLExecute(statement)) << "the prepared statement is gone";
-            EXPECT_EQ("HY010", Records(SQL_HANDLE_STMT, statement)[0].first);
+            const auto executed = Records(SQL_HANDLE_STMT, statement);
+            EXPECT_TRUE(1 == executed.size() && "HY010" == executed[0].first) << executed.size() << " records";
         }
     }
 }

@@ -232,6 +232,8 @@ TEST_F(RefusedStatementTexts, SayWhereTheTextStopsBeingText)
     }
     ASSERT_NO_FATAL_FAILURE(Into(1));
     EXPECT_EQ(SQL_ERROR, Call({"", true, true, "", Ascii("a", {0xD800}), "22018"}));
-    EXPECT_NE(std::string::npos, Records(SQL_HANDLE_STMT, m_stmt)[0].second.find("not well-formed " + wide + ":"));
+    const auto records = Records(SQL_HANDLE_STMT, m_stmt);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_NE(std::string::npos, records[0].second.find("not well-formed " + wide + ":"));
 }
 } // namespace
