@@ -33,9 +33,11 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 (the client whose name ends in _driver), whose log must show the statement of its last shape executed
                 1,000 times under one name; execute_mends.txt (cursor names with quotes, a cancelled block fetch,
                 row-locking selects read whole and their locks seen from a second connection, time zones with
-                minutes, plain literals under both settings of standard_conforming_strings), then
-                execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names), through
-                the driver managers
+                minutes, plain literals under both settings of standard_conforming_strings, statement texts and
+                catalog names refused before anything is sent and the state they leave, comments in escape
+                clauses), then execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column
+                names, narrow text in its UTF-8), through the driver managers, and execute_ansi_latin1.txt under a
+                latin1 application encoding (through unixODBC and straight against the driver)
   escapes       every rewritten scalar function and clause kind run by the service
   failures      execute_failures.txt once per fetch mode and execute_failures_stream.txt in the modes that read rows
                 while the statement runs: after each kind of failure the next statement runs, or says 08S01 once
@@ -436,9 +438,22 @@ def case_mends(library, messages, service, clients):
             check(line in text, "%s: %r in the server's log" % (os.path.basename(client), line))
         # A statement text refused for its NUL reached no server (it once ran cut at the NUL).
         check("update text_nul" not in text, "%s: no UPDATE of text_nul in the server's log" % os.path.basename(client))
+        # Nor did a refused text of text_state, or one that is not well formed: only the well-formed rows of text_bytes
+        # were inserted (8 narrow, through the driver managers that pass narrow text on, and 16 wide).
+        check("'refused" not in text, "%s: no refused text in the server's log" % os.path.basename(client))
+        inserted = set(re.findall(r"insert into text_bytes values \((\d+),", text))
+        check(inserted <= {"8", "16"} and "16" in inserted,
+              "%s: the rows of text_bytes inserted are %s" % (os.path.basename(client), sorted(inserted)))
+        # A clause with comments in its head ran as translated.
+        check("select DATE '2024-01-02', TIMESTAMP '2024-01-02 03:04:05'" in text,
+              "%s: the clauses with comments ran translated" % os.path.basename(client))
     # Under a Turkish default locale: keys in lower case, catalog column names upper-cased by US rules.
     run_data_file(library, messages, service, clients, "execute_turkish.txt", LC_ALL="tr_TR.UTF-8",
                   LANG="tr_TR.UTF-8")
+    # Under a single-byte application encoding every byte is text (through the clients whose narrow text the driver
+    # converts: iODBC converts it itself).
+    run_data_file(library, messages, service, [client for client in clients if manager_of(client) != IODBC],
+                  "execute_ansi_latin1.txt", OVRIN_APP_ANSI_ENCODING="latin1")
 
 
 def case_escapes(library, messages, service, clients):

@@ -165,6 +165,11 @@ StateResult StatementStateNeedData::ExecuteCatalogFunction(CatalogFunctionId, co
     Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr, false);
 }
 
+StatementState* StatementStateNeedData::AfterRefusedText()
+{
+    Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr, false);
+}
+
 StatementState* StatementStateNeedData::MakeNewLeaveNeedDataState()
 {
     switch (m_needDataSource)

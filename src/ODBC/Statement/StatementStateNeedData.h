@@ -49,6 +49,8 @@ public:
     void SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length) override;
     StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
                                        const std::vector<Support::Variant>& in_arguments) override;
+    /// HY010, as the calls answer.
+    StatementState* AfterRefusedText() override;
 
     NeedDataSource GetNeedDataSource() const { return m_needDataSource; }
 
