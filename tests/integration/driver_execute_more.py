@@ -14,7 +14,8 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 execute_single_row_failures.txt (single-row streams ended by a failure), through both driver
                 managers; then execute_transactions_held.txt once per fetch mode through them and straight against
                 the driver (the client whose name ends in _driver): the application's own transactions ended by
-                SQLEndTran on the connection and on the environment (also after their session was lost), and
+                SQLEndTran on the connection and on the environment (also after their session was lost, and
+                refused while a statement awaits data at execution), and
                 SQL_ATTR_RESET_CONNECTION with a transaction open or with session defaults changed in SQL, as
                 zelvane_logged, whose log must show the session's transaction commands
   two_cursors   a second statement while the first one's rows are read: run in the default mode and under
