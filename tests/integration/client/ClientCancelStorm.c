@@ -59,27 +59,18 @@ static void count_storm(struct Storm* storm, long* counter)
     pthread_mutex_unlock(&storm->mutex);
 }
 
-/* Reads every record of the failed call, as an application reporting the failure does: the SQLSTATE of the first,
-   and a summary of each. */
+/* Reads every record of the failed call, as an application reporting the failure does (a summary of each), and the
+   SQLSTATE of the first ("" without one). */
 static void read_failure(SQLHSTMT stmt, char state[6], struct Text* records)
 {
-    state[0] = '\0';
     append_record_summaries(records, SQL_HANDLE_STMT, stmt);
-    for (SQLSMALLINT record = 1;; ++record)
+    SQLINTEGER native = 0;
+    SQLCHAR message[16];
+    SQLSMALLINT length = 0;
+    if (!succeeded(odbc.SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, (SQLCHAR*)state, &native, message,
+                                      (SQLSMALLINT)sizeof(message), &length)))
     {
-        SQLCHAR sqlstate[6] = {0};
-        SQLINTEGER native = 0;
-        SQLCHAR message[512] = {0};
-        SQLSMALLINT length = 0;
-        if (!succeeded(odbc.SQLGetDiagRec(SQL_HANDLE_STMT, stmt, record, sqlstate, &native, message,
-                                          (SQLSMALLINT)sizeof(message), &length)))
-        {
-            return;
-        }
-        if (record == 1)
-        {
-            memcpy(state, sqlstate, 6);
-        }
+        state[0] = '\0';
     }
 }
 
