@@ -3,7 +3,9 @@ own, of one connection and then of a connection each, plain selects and division
 reads, while a third thread calls SQLCancel on either handle every few microseconds (the data-file client's
 `cancelstorm`). CI runs a short storm in threads_handles_cancel.txt; this runs it again and again in fresh client
 processes and counts the runs that failed: a round that answered otherwise than its row, its division by zero or a
-cancel, a SQLCancel that answered otherwise than SQL_SUCCESS, a report of ThreadSanitizer, or a process that died.
+cancel (through a driver manager also its own HY010 or S1010 to the fetch after a cancel that came between the calls,
+which iODBC answers now and then), a SQLCancel that answered otherwise than SQL_SUCCESS, a report of ThreadSanitizer,
+or a process that died.
 
     cancel_storm.py [--build build/release] [--seconds 300] [--rounds 2000] [--interval 100]
                     [--through driver|unixodbc|iodbc] [--threading N] [--service DIR]
@@ -39,7 +41,7 @@ CLIENTS = {"driver": "ovrin_odbc_client_driver", "unixodbc": "ovrin_odbc_client_
 # One run: the storm on one connection and on a connection each, plain and failing (the client prints the counts).
 STORMS = [("shared", ""), ("shared", "fail"), ("apart", ""), ("apart", "fail")]
 STORM_FILE = "connect\n" + "".join("cancelstorm ${STORM_ROUNDS} %s ${STORM_INTERVAL} %s\n" % storm for storm in STORMS)
-COUNTS = re.compile(r"= runs=(\d+) ok=(\d+) cancelled=(\d+) failed=(\d+) cancels=(\d+) errors=(\d+)$")
+COUNTS = re.compile(r"= runs=(\d+) ok=(\d+) cancelled=(\d+) closed=(\d+) failed=(\d+) cancels=(\d+) errors=(\d+)$")
 
 
 def start_service(build, folder):
@@ -55,9 +57,10 @@ def stop_service(folder):
                    check=False, stdout=subprocess.DEVNULL)
 
 
-def storm_failures(run):
+def storm_failures(run, direct):
     """What went wrong in a run of the client (printing what each command gave): [] when every storm printed its
-    counts with no error, its plain rounds no failure and its failing rounds no row."""
+    counts with no error, its plain rounds no failure and its failing rounds no row, and straight against the driver
+    no cursor closed by a cancel that came after its execution (a driver manager's own answer)."""
     if run.returncode != 0:
         return ["the client ended with %d" % run.returncode]
     if "ThreadSanitizer" in run.output:
@@ -67,8 +70,8 @@ def storm_failures(run):
         return ["%d of %d storms printed their counts" % (len([c for c in counts if c]), len(STORMS))]
     failures = []
     for (connections, fail), match in zip(STORMS, counts):
-        ok, failed, errors = int(match.group(2)), int(match.group(4)), int(match.group(6))
-        if errors or (failed if not fail else ok):
+        ok, closed, failed, errors = (int(match.group(n)) for n in (2, 4, 5, 7))
+        if errors or (failed if not fail else ok) or (closed and direct):
             failures.append("%s %s: %s" % (connections, fail or "plain", match.group(0)[2:]))
     return failures
 
@@ -112,7 +115,7 @@ def main():
                 run = dm.run([client, "-p", "DSN=" + DSN, data_file], manager,
                              timeout=max(600, args.rounds // 10), **environment)
                 runs += 1
-                failures = storm_failures(run)
+                failures = storm_failures(run, args.through == "driver")
                 failed += 1 if failures else 0
                 counts = [line[2:] for line in run.output.splitlines() if line.startswith("= runs=")]
                 print("run %d: %s in %.1f s; %s" % (runs, "FAILED: " + "; ".join(failures) if failures else "passed",

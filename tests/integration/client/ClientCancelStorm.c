@@ -25,6 +25,7 @@ struct Storm
     int running; /* workers still in their rounds */
     long ok;
     long cancelled;
+    long closed;
     long failed;
     long cancels;
     long errors;
@@ -76,7 +77,8 @@ static void read_failure(SQLHSTMT stmt, char state[6], struct Text* records)
 
 /* One round: the worker's statement executed, its row read and its cursor closed. Returns 0 (its row), 1 (cancelled:
    HY008 from the execution or the fetch, or 57014 when the server ended the query at the cancel's request), 2 (the
-   planned division by zero), or -1 with the failing call's name and answer in what. */
+   planned division by zero), 3 (the execution succeeded and its fetch or SQLGetData answered HY010 or S1010: a cancel
+   that came after the execution closed the cursor), or -1 with the failing call's name and answer in what. */
 static int storm_round(struct Storm* storm, int index, char what[64], struct Text* records)
 {
     SQLHSTMT stmt = storm->stmts[index];
@@ -112,6 +114,10 @@ static int storm_round(struct Storm* storm, int index, char what[64], struct Tex
     {
         return 1;
     }
+    if (strcmp(call, "SQLExecDirect") != 0 && (strcmp(state, "HY010") == 0 || strcmp(state, "S1010") == 0))
+    {
+        return 3;
+    }
     return storm->fail && strcmp(state, "22012") == 0 ? 2 : -1;
 }
 
@@ -130,7 +136,8 @@ static void* storm_worker_main(void* argument)
         }
         else
         {
-            count_storm(storm, outcome == 0 ? &storm->ok : outcome == 1 ? &storm->cancelled : &storm->failed);
+            long* counts[] = {&storm->ok, &storm->cancelled, &storm->failed, &storm->closed};
+            count_storm(storm, counts[outcome]);
         }
         free(records.data);
     }
@@ -169,9 +176,11 @@ static void storm_release(struct Storm* storm, SQLHDBC* dbcs, int apart)
    number; with fail `select 1/0`) that many times on a statement of their own, of the session's connection (shared)
    or of a connection each made with the last connect's string (apart), each round's row read and its cursor closed,
    and a failed call's records read; meanwhile this thread calls SQLCancel on either statement in turn, waiting the
-   interval after each, until both are done. A round must give its row, or end with HY008 or 57014 (cancelled), or with
-   fail 22012; every SQLCancel must answer SQL_SUCCESS. Prints "runs=<n> ok=<n> cancelled=<n> failed=<n> cancels=<n>
-   errors=<n>", then a line for each of the first five failures. */
+   interval after each, until both are done. A round must give its row, or end with HY008 or 57014 (cancelled), with
+   fail 22012, or with HY010 or S1010 from its fetch after its execution succeeded (closed: a driver manager's own
+   answer after a cancel that came between the calls); every SQLCancel must answer SQL_SUCCESS. Prints "runs=<n>
+   ok=<n> cancelled=<n> closed=<n> failed=<n> cancels=<n> errors=<n>", then a line for each of the first five
+   failures. */
 static void cmd_cancelstorm(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                             struct CommandResult* result)
 {
@@ -259,8 +268,9 @@ static void cmd_cancelstorm(struct Session* s, int count, char** tokens, const c
     }
     if (started == STORM_WORKERS)
     {
-        text_printf(out, "runs=%d ok=%ld cancelled=%ld failed=%ld cancels=%ld errors=%ld\n",
-                    STORM_WORKERS * storm.rounds, storm.ok, storm.cancelled, storm.failed, storm.cancels, storm.errors);
+        text_printf(out, "runs=%d ok=%ld cancelled=%ld closed=%ld failed=%ld cancels=%ld errors=%ld\n",
+                    STORM_WORKERS * storm.rounds, storm.ok, storm.cancelled, storm.closed, storm.failed, storm.cancels,
+                    storm.errors);
         text_append(out, storm.failures.data ? storm.failures.data : "", storm.failures.length);
     }
     else
