@@ -14,7 +14,8 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 execute_single_row_failures.txt (single-row streams ended by a failure), through both driver
                 managers; then execute_transactions_held.txt once per fetch mode through them and straight against
                 the driver (the client whose name ends in _driver): the application's own transactions ended by
-                SQLEndTran on the connection and on the environment (also after their session was lost), and
+                SQLEndTran on the connection and on the environment (also after their session was lost, and
+                refused while a statement awaits data at execution), and
                 SQL_ATTR_RESET_CONNECTION with a transaction open or with session defaults changed in SQL, as
                 zelvane_logged, whose log must show the session's transaction commands
   two_cursors   a second statement while the first one's rows are read: run in the default mode and under
@@ -68,9 +69,10 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 zero of its SQLEndTran rounds alone. Then threads_handles.txt alike (statements allocated and freed
                 beside another thread's SQLSetConnectAttr, and freed beside its rollbacks) and
                 threads_handles_cancel.txt straight and through iODBC (a late cancel that keeps the call's records,
-                a catalog function another thread cancels; unixODBC frees its own records twice there);
-                OVRIN_HANDLE_ROUNDS rounds of each, 50; their sessions log only the cancelled catalog statements
-                (and the late cancel's division by zero)
+                a catalog function another thread cancels, a storm of cancels of two threads' statements on the
+                connection and on a connection each; unixODBC frees its own records twice there);
+                OVRIN_HANDLE_ROUNDS rounds of each, 50, and OVRIN_STORM_ROUNDS of the storm, 4 times as many; their
+                sessions log only the cancelled statements (and the late cancel's division by zero)
 """
 import json
 import os
@@ -678,6 +680,8 @@ def case_threads_transactions(library, messages, service, clients):
     check(direct and managed, "the threads_transactions case needs the direct client and the unixODBC client")
     reads = os.environ.get("OVRIN_LOAD_READS", "250")
     handle_rounds = os.environ.get("OVRIN_HANDLE_ROUNDS", "50")
+    # The cancel storm's rounds per thread (threads_handles_cancel.txt): about two seconds straight.
+    storm_rounds = os.environ.get("OVRIN_STORM_ROUNDS", str(4 * int(handle_rounds)))
     dm = DriverManagerFixture(prefix="zelvane-threads-transactions-")
     with dm:
         # The driver manager's own locks off (Threading=0): the driver alone keeps the threads' calls apart.
@@ -695,8 +699,8 @@ def case_threads_transactions(library, messages, service, clients):
                 offset = log_size(service)
                 run = dm.run([client, "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], manager_of(client),
                              timeout=300, ZELVANE_MODE=keys + ";ApplicationName=" + marker, LOAD_READS=reads,
-                             HANDLE_ROUNDS=handle_rounds, OVRIN_CLIENT_DRIVER_LIBRARY=library,
-                             **sanitizer_environment())
+                             HANDLE_ROUNDS=handle_rounds, STORM_ROUNDS=storm_rounds,
+                             OVRIN_CLIENT_DRIVER_LIBRARY=library, **sanitizer_environment())
                 print(run.output)
                 via = "straight against the driver" if is_direct(client) else "through " + manager_of(client)
                 check(run.returncode == 0 and "ThreadSanitizer" not in run.output,

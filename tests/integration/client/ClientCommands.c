@@ -537,6 +537,7 @@ static CommandFunction* (*const FINDERS[])(const char* name, int* min_tokens) = 
     find_fetch_command,        find_connection_command, find_catalog_command,        find_key_command,
     find_differential_command, find_threads_command,    find_buffer_command,         find_pieces_command,
     find_pushed_command,       find_hold_command,       find_statement_load_command, find_parameter_command,
+    find_cancel_storm_command,
 };
 
 CommandFunction* find_in_commands(const struct Command* commands, size_t count, const char* name, int* min_tokens)
