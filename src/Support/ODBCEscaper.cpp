@@ -26,12 +26,13 @@ namespace
 
 /// Everything the scan may pass over: quoted identifiers, string literals (plain, E'...' with backslash escapes and
 /// dollar-quoted $$...$$ or $tag$...$tag$, whose tag is matched with its case and which cannot open inside a word),
-/// line comments, and any character but $ , { ? } ( ) that does not begin the word LIKE or CONVERT( at a word
-/// boundary or a block comment's "/*". Block comments nest, which no expression of the library can match: the scan
-/// stops at their "/*" and steps over them itself (Scan). Square brackets are ordinary characters (array
-/// constructors and subscripts). It matches the empty string, so a search finds a match where it starts.
+/// and any character but $ , { ? } ( ) that does not begin the word LIKE or CONVERT( at a word boundary or a comment
+/// ("/*" or "--"). The scan stops at a comment and steps over it itself (Scan), so it knows where each one is: block
+/// comments nest, which no expression of the library can match, and a comment inside a clause reads as a blank.
+/// Square brackets are ordinary characters (array constructors and subscripts). It matches the empty string, so a
+/// search finds a match where it starts.
 const char* const ESCAPER_SKIP_PATTERN =
-    R"re((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) @PLAIN@ |  (?<! [$0-9a-z_\x{80}-\x{10FFFF}] ) \$ (?<tag> (?: [a-z_\x{80}-\x{10FFFF}] [0-9a-z_\x{80}-\x{10FFFF}]* )? ) \$ (?-i: [\s\S]*? \$ \k<tag> \$ ) | -- [^\n]*   $| (?! \b ( CONVERT \( | LIKE \b) \s* | /[*] ) [^$,{?}()] )*)re";
+    R"re((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) @PLAIN@ |  (?<! [$0-9a-z_\x{80}-\x{10FFFF}] ) \$ (?<tag> (?: [a-z_\x{80}-\x{10FFFF}] [0-9a-z_\x{80}-\x{10FFFF}]* )? ) \$ (?-i: [\s\S]*? \$ \k<tag> \$ ) | (?! \b ( CONVERT \( | LIKE \b) \s* | /[*] | -- ) [^$,{?}()] )*)re";
 
 /// The body of a clause after its brace. Groups: 1 the body, 2 a literal with its qualifier, 3 a procedure or
 /// function name, 4 the parenthesis or brace after the name.
@@ -223,12 +224,13 @@ struct ODBCEscaper::Matchers
 {
     explicit Matchers(const EscaperPatternSet& in_patterns)
         : skip(in_patterns.skip.ClonePattern()), clause(in_patterns.clause.ClonePattern()),
-          like(in_patterns.like.ClonePattern())
+          head(in_patterns.clause.ClonePattern()), like(in_patterns.like.ClonePattern())
     {
     }
 
     AutoPtr<SafeRegex> skip;
     AutoPtr<SafeRegex> clause;
+    AutoPtr<SafeRegex> head; // the clause expression on a head whose comments are blanks
     AutoPtr<SafeRegex> like;
 };
 
@@ -249,18 +251,25 @@ ovrin_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const ovrin_wstring& in
         matchers = AutoPtr<Matchers>(new Matchers(GetEscaperPatterns().For(in_rule)));
     m_skipRegex = matchers->skip.Get();
     m_escapeRegex = matchers->clause.Get();
+    m_headRegex = matchers->head.Get();
     m_likeRegex = matchers->like.Get();
     auto forgetQuery = [this]() noexcept
     {
         m_likeRegex->ClearText();
+        m_headRegex->ClearText();
         m_escapeRegex->ClearText();
         m_skipRegex->ClearText();
         m_likeRegex = nullptr;
+        m_headRegex = nullptr;
         m_escapeRegex = nullptr;
         m_skipRegex = nullptr;
         m_query = nullptr;
+        m_comments.clear();
+        m_head = ovrin_wstring();
+        m_matchedHead = false;
     };
     m_query = &in_query;
+    m_rule = in_rule;
     try
     {
         m_skipRegex->SetText(in_query);
@@ -288,9 +297,10 @@ ovrin_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const ovrin_wstring& in
 
 bool ODBCEscaper::LeavesUnchanged(const ovrin_wstring& in_query)
 {
-    // Such a text holds no quote, comment, marker, clause or dollar quote, so every unit is one the skip expression
-    // passes over in one step (or a , ( ) at which the scan only resumes): nothing is rewritten, and nothing can
-    // backtrack. Non-ASCII units could fold to a keyword's letters. With the trace on only Apply writes its lines.
+    // Such a text holds no quote, block comment, marker, clause or dollar quote, so every unit is one the skip
+    // expression passes over in one step (or a , ( ) or line comment at which the scan only resumes, outside any
+    // clause): nothing is rewritten, and nothing can backtrack. Non-ASCII units could fold to a keyword's letters. With
+    // the trace on only Apply writes its lines.
     if (in_query.IsNull() || IsEscaperTraceOn(3))
         return false;
     const char16_t* text = in_query.GetConstBuffer();
@@ -372,7 +382,7 @@ bool ODBCEscaper::RunStep(IReplacer& in_replacer, Step& io_step, int& out_start,
         TraceStep(io_step);
         const int stop = Scan(io_step.m_position, ESCAPER_STOP_SETS[io_step.m_state]);
         if (stop > io_step.m_position)
-            Target(io_step) += query.Substr(io_step.m_position, stop - io_step.m_position);
+            CopyScanned(io_step, io_step.m_position, stop);
         if (stop >= length)
         {
             io_step.m_position = length;
@@ -497,10 +507,15 @@ bool ODBCEscaper::EscapeClause(IReplacer& in_replacer, Step& io_step, int in_bra
     const ovrin_wstring& query = *m_query;
     const int position = in_brace + 1;
     ESC_TYPE kind = UNKNOWN;
-    if (m_escapeRegex->MatchAt(position))
+    const bool matched = MatchClause(position);
+    // The groups, read from the text matched (the head with blanks for its comments, or the query).
+    SafeRegex& clause = m_matchedHead ? *m_headRegex : *m_escapeRegex;
+    const ovrin_wstring& text = MatchedText();
+    const int offset = MatchedOffset();
+    if (matched)
     {
-        const int body = m_escapeRegex->GetGroupStart(1);
-        switch (u_tolower(UnitAt(query, body)))
+        const int body = clause.GetGroupStart(1);
+        switch (u_tolower(UnitAt(text, body)))
         {
         case u'?':
             kind = RESULT;
@@ -527,7 +542,7 @@ bool ODBCEscaper::EscapeClause(IReplacer& in_replacer, Step& io_step, int in_bra
             kind = OUTERJOIN;
             break;
         case u't':
-            kind = (body + 1 < query.GetLength() && u's' == u_tolower(UnitAt(query, body + 1))) ? TIMESTAMP : TIME;
+            kind = (body + 1 < text.GetLength() && u's' == u_tolower(UnitAt(text, body + 1))) ? TIMESTAMP : TIME;
             break;
         default:
             break;
@@ -544,7 +559,7 @@ bool ODBCEscaper::EscapeClause(IReplacer& in_replacer, Step& io_step, int in_bra
         return true;
     }
 
-    const int matchEnd = m_escapeRegex->GetGroupEnd(0);
+    const int matchEnd = offset + clause.GetGroupEnd(0);
     io_step.m_etype = kind;
     io_step.m_args.clear();
     switch (kind)
@@ -556,8 +571,8 @@ bool ODBCEscaper::EscapeClause(IReplacer& in_replacer, Step& io_step, int in_bra
     case TIME:
     case TIMESTAMP:
     {
-        const int literal = m_escapeRegex->GetGroupStart(2);
-        io_step.m_args.push_back(query.Substr(literal, m_escapeRegex->GetGroupEnd(2) - literal));
+        const int literal = clause.GetGroupStart(2);
+        io_step.m_args.push_back(text.Substr(literal, clause.GetGroupEnd(2) - literal));
         SeparateFromWord(*io_step.m_result);
         const ovrin_wstring answer = in_replacer(kind, io_step.m_args);
         *io_step.m_result += answer;
@@ -574,9 +589,9 @@ bool ODBCEscaper::EscapeClause(IReplacer& in_replacer, Step& io_step, int in_bra
         break;
     default: // CALL, RESULT, FN
     {
-        const int name = m_escapeRegex->GetGroupStart(3);
-        io_step.m_args.push_back(query.Substr(name, m_escapeRegex->GetGroupEnd(3) - name));
-        const int after = m_escapeRegex->GetGroupStart(4);
+        const int name = clause.GetGroupStart(3);
+        io_step.m_args.push_back(text.Substr(name, clause.GetGroupEnd(3) - name));
+        const int after = offset + clause.GetGroupStart(4);
         io_step.m_state = SCAN_ARGS;
         if (u'}' == UnitAt(query, after))
         {
@@ -633,7 +648,9 @@ void ODBCEscaper::LikeClause(IReplacer& in_replacer, Step& io_step, int in_start
 int ODBCEscaper::Scan(int in_start, const char16_t* in_stopSet)
 {
     const ovrin_wstring& query = *m_query;
+    const char16_t* units = query.GetConstBuffer();
     const int length = query.GetLength();
+    m_comments.clear();
     if (!m_skipRegex->Find(in_start))
         return length;
     for (;;)
@@ -641,15 +658,126 @@ int ODBCEscaper::Scan(int in_start, const char16_t* in_stopSet)
         const int end = m_skipRegex->GetGroupEnd(0);
         if (end >= length)
             return length;
-        if (query.IsAlpha(end) || IsInStopSet(UnitAt(query, end), in_stopSet))
+        if (query.IsAlpha(end) || IsInStopSet(units[end], in_stopSet))
             return end;
-        // A block comment is passed over whole, inner comments included; the "/" of an unclosed one, like any
-        // other character that this state passes over, is ordinary text: search on after it.
-        const int commentEnd = static_cast<int>(
-            SkipBlockComment(query.GetConstBuffer(), static_cast<std::size_t>(length), static_cast<std::size_t>(end)));
+        int commentEnd = end;
+        if (u'-' == units[end] && end + 1 < length && u'-' == units[end + 1])
+        {
+            // A line comment runs to the end of its line.
+            while (commentEnd < length && u'\n' != units[commentEnd])
+                ++commentEnd;
+        }
+        else
+        {
+            // A block comment is passed over whole, inner comments included; the "/" of an unclosed one, like any
+            // other character that this state passes over, is ordinary text: search on after it.
+            commentEnd = static_cast<int>(
+                SkipBlockComment(units, static_cast<std::size_t>(length), static_cast<std::size_t>(end)));
+        }
+        if (commentEnd > end)
+            m_comments.emplace_back(end, commentEnd);
+        if (commentEnd >= length)
+            return length;
         if (!m_skipRegex->Find(commentEnd > end ? commentEnd : end + 1))
             return length;
     }
+}
+
+void ODBCEscaper::CopyScanned(Step& io_step, int in_start, int in_end)
+{
+    const ovrin_wstring& query = *m_query;
+    ovrin_wstring& target = Target(io_step);
+    if (SCAN_INIT == io_step.m_state)
+    {
+        target += query.Substr(in_start, in_end - in_start);
+        return;
+    }
+    int from = in_start;
+    for (const std::pair<int, int>& comment : m_comments)
+    {
+        target += query.Substr(from, comment.first - from);
+        target += GetEscaperTexts().blank;
+        from = comment.second;
+    }
+    target += query.Substr(from, in_end - from);
+}
+
+bool ODBCEscaper::MatchClause(int in_position)
+{
+    m_matchedHead = false;
+    const ovrin_wstring& query = *m_query;
+    const char16_t* units = query.GetConstBuffer();
+    const int length = query.GetLength();
+    // The head's comments, found as the scan finds them: past quoted names and plain literals (read under the
+    // session's rule), up to the "(" of a name (before any literal), or a brace.
+    std::vector<std::pair<int, int>> comments;
+    bool literal = false;
+    int end = in_position;
+    while (end < length)
+    {
+        const char16_t unit = units[end];
+        if (u'{' == unit)
+            break;
+        if (u'}' == unit || (u'(' == unit && !literal))
+        {
+            ++end;
+            break;
+        }
+        int next = end + 1;
+        if (u'/' == unit)
+        {
+            const int comment = static_cast<int>(
+                SkipBlockComment(units, static_cast<std::size_t>(length), static_cast<std::size_t>(end)));
+            if (comment > end)
+            {
+                comments.emplace_back(end, comment);
+                next = comment;
+            }
+        }
+        else if (u'-' == unit && end + 1 < length && u'-' == units[end + 1])
+        {
+            while (next < length && u'\n' != units[next])
+                ++next;
+            comments.emplace_back(end, next);
+        }
+        else if (u'\'' == unit || u'"' == unit || u'`' == unit || u'[' == unit)
+        {
+            // A quote ends at its closing character; a backslash pairs with the character after it only in a plain
+            // literal read with backslash escapes. An unclosed one ends the head.
+            const char16_t close = u'[' == unit ? u']' : unit;
+            const bool escapes = u'\'' == unit && PlainStringRule::BACKSLASH_ESCAPES == m_rule;
+            while (next < length && close != units[next])
+                next += escapes && u'\\' == units[next] ? 2 : 1;
+            if (next >= length)
+            {
+                end = length;
+                break;
+            }
+            ++next;
+            literal = literal || u'\'' == unit;
+        }
+        end = next;
+    }
+    if (comments.empty())
+        return m_escapeRegex->MatchAt(in_position);
+    std::u16string head(units + in_position, units + end);
+    for (const std::pair<int, int>& comment : comments)
+        std::fill(head.begin() + (comment.first - in_position), head.begin() + (comment.second - in_position), u' ');
+    m_head.Assign(head.data(), static_cast<int>(head.size() * sizeof(char16_t)), ENC_UTF_16LE);
+    m_headRegex->SetText(m_head);
+    m_headStart = in_position;
+    m_matchedHead = true;
+    return m_headRegex->MatchAt(0);
+}
+
+const ovrin_wstring& ODBCEscaper::MatchedText() const
+{
+    return m_matchedHead ? m_head : *m_query;
+}
+
+int ODBCEscaper::MatchedOffset() const
+{
+    return m_matchedHead ? m_headStart : 0;
 }
 
 void ODBCEscaper::DoReplace(IReplacer& in_replacer, ESC_TYPE in_type, std::vector<ovrin_wstring>& io_args,

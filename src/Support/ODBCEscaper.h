@@ -6,6 +6,7 @@
 #include "Support/SqlPlainString.h"
 #include "Support/ovrin_wstring.h"
 
+#include <utility>
 #include <vector>
 
 namespace Ovrin
@@ -16,7 +17,9 @@ class SafeRegex;
 
 /// Quoted strings, quoted identifiers and comments are never looked into (block comments nest, as the service reads
 /// them; a plain '...' literal ends where the session's rule says); clauses may nest, an inner clause being rewritten
-/// before the clause around it. A rewriter serves one call at a time.
+/// before the clause around it. A comment anywhere inside a clause, its head included, reads as a blank: the clause
+/// is rewritten as it would be with a blank in the comment's place (outside clauses comments are copied as written). A
+/// rewriter serves one call at a time.
 class ODBCEscaper
 {
 public:
@@ -92,8 +95,20 @@ private:
     void LikeClause(IReplacer& in_replacer, Step& io_step, int in_start);
 
     /// The next position at which the rewrite must act: a character of the stop set, the start of CONVERT( or of
-    /// the word LIKE, or the end of the text.
+    /// the word LIKE, or the end of the text. The comments it passed over are in m_comments.
     int Scan(int in_start, const char16_t* in_stopSet);
+
+    /// Appends the text from in_start to in_end that Scan passed over to the step's target: inside a clause each of
+    /// its comments as one blank.
+    void CopyScanned(Step& io_step, int in_start, int in_end);
+
+    /// Matches the clause expression at in_position, the body of the clause after its brace. When the clause's head
+    /// (up to its "(" or "}") holds a comment, the expression is matched on a copy of the head with blanks in place of
+    /// its comments (m_head), and the groups' texts are read from that copy. Whether it matched.
+    bool MatchClause(int in_position);
+    /// The text the last MatchClause matched, and where it begins in the query.
+    const ovrin_wstring& MatchedText() const;
+    int MatchedOffset() const;
 
     /// Appends the replacer's text for a whole clause; the parts after the first lose their leading blanks; the
     /// parts are emptied.
@@ -109,8 +124,14 @@ private:
     // The rule's expressions and the text being rewritten, during Apply only.
     SafeRegex* m_skipRegex = nullptr;   // how far the scan may run before something of interest
     SafeRegex* m_escapeRegex = nullptr; // the body of a clause after its opening brace
+    SafeRegex* m_headRegex = nullptr;   // the same, matched on m_head
     SafeRegex* m_likeRegex = nullptr;   // LIKE with its pattern and ESCAPE part
     const ovrin_wstring* m_query;
+    PlainStringRule m_rule = PlainStringRule::STANDARD;
+    std::vector<std::pair<int, int>> m_comments; // [start, end) of each comment the last Scan passed over
+    ovrin_wstring m_head;                        // a clause's head with blanks for its comments
+    int m_headStart = 0;                         // where m_head begins in the query
+    bool m_matchedHead = false;                  // the last MatchClause matched m_head
 };
 } // namespace Support
 } // namespace Ovrin

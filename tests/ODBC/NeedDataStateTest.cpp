@@ -159,7 +159,10 @@ TEST_F(NeedDataStateTest, EveryFunctionInEachNeedDataState)
          {"HY010", "HY010", "HY010"}},
         {"SQLDescribeParam", [](Statement& s) { return s.SQLDescribeParam(1, &shortValue, &size, &shortValue, &shortValue); },
          {"HY010", "HY010", "HY010"}},
-        {"EndTransaction", [](Statement& s) { return s.EndTransaction(SQL_COMMIT, false); }, {"HY010", "HY010", "HY010"}},
+        // A transaction ended by other means than SQLEndTran (which is refused meanwhile) leaves the sequence alone,
+        // with no record on a statement that called nothing.
+        {"EndTransaction", [](Statement& s) { return s.EndTransaction(SQL_COMMIT, false); }, {"0>8", "0>9", "0>10"}},
+        {"EndTransaction(SQL_ROLLBACK)", [](Statement& s) { return s.EndTransaction(SQL_ROLLBACK, false); }, {"0>8", "0>9", "0>10"}},
         {"SQLExecDirectW", [](Statement& s) { DmTextTestSupport::DmText t("ROWS 1"); return s.SQLExecDirectW(t.Get(), SQL_NTS); },
          {"HY010", "HY010", "HY010"}},
         {"SQLExecute", [](Statement& s) { return s.SQLExecute(); }, {"HY010", "HY010", "HY010"}},

@@ -29,7 +29,7 @@ std::string Bytes(const std::vector<std::uint32_t>& in_units, std::size_t in_wid
 }
 
 // Whole and split into two pieces at every byte, every text gives the same answer; a check used once starts again
-// clean after its End.
+// clean after its End. The whole text's first ill-formed code unit is where the answer turns.
 TEST(WideTextCheck, CodeUnitsPairsAndRange)
 {
     struct Case
@@ -37,21 +37,24 @@ TEST(WideTextCheck, CodeUnitsPairsAndRange)
         std::vector<std::uint32_t> units;
         bool utf16; // well formed as UTF-16
         bool utf32; // well formed as UTF-32
+        std::size_t first16; // the first code unit that is no part of UTF-16 (N: none)
+        std::size_t first32; // of UTF-32
         const char* pins;
     };
+    constexpr std::size_t N = WideTextCheck::WELL_FORMED;
     const Case cases[] = {
-        {{}, true, true, "an empty text"},
-        {{'a', 'b'}, true, true, "plain characters"},
-        {{'a', 0xD83D, 0xDE00, 'b'}, true, false, "a pair; in UTF-32 two surrogates"},
-        {{0xD800}, false, false, "a lone lead surrogate"},
-        {{'a', 0xDC00, 'b'}, false, false, "a lone trail surrogate"},
-        {{0xDC00, 0xD800}, false, false, "a reversed pair"},
-        {{0xD800, 0xD800, 0xDC00}, false, false, "a lead before a pair"},
-        {{'a', 0xDBFF}, false, false, "a lead at the end"},
-        {{0xFFFF, 0xE000}, true, true, "the characters around the surrogates"},
-        {{0x1F600}, true, true, "in UTF-32 a character beyond the BMP (in UTF-16 units of 0xF600 and 0x0001)"},
-        {{0x10FFFF}, true, true, "the last code point (UTF-16: 0xFFFF and 0x0010)"},
-        {{0x110000}, true, false, "in UTF-32 beyond U+10FFFF (UTF-16: 0x0000 and 0x0011)"},
+        {{}, true, true, N, N, "an empty text"},
+        {{'a', 'b'}, true, true, N, N, "plain characters"},
+        {{'a', 0xD83D, 0xDE00, 'b'}, true, false, N, 1, "a pair; in UTF-32 two surrogates"},
+        {{0xD800}, false, false, 0, 0, "a lone lead surrogate"},
+        {{'a', 0xDC00, 'b'}, false, false, 1, 1, "a lone trail surrogate"},
+        {{0xDC00, 0xD800}, false, false, 0, 0, "a reversed pair"},
+        {{0xD800, 0xD800, 0xDC00}, false, false, 0, 0, "a lead before a pair"},
+        {{'a', 0xDBFF}, false, false, 1, 1, "a lead at the end"},
+        {{0xFFFF, 0xE000}, true, true, N, N, "the characters around the surrogates"},
+        {{0x1F600}, true, true, N, N, "in UTF-32 a character beyond the BMP (in UTF-16 units of 0xF600 and 0x0001)"},
+        {{0x10FFFF}, true, true, N, N, "the last code point (UTF-16: 0xFFFF and 0x0010)"},
+        {{0x110000}, true, false, N, 0, "in UTF-32 beyond U+10FFFF (UTF-16: 0x0000 and 0x0011)"},
     };
     for (const Case& c : cases)
     {
@@ -75,6 +78,9 @@ TEST(WideTextCheck, CodeUnitsPairsAndRange)
             const bool wanted = wide32 ? c.utf32 : c.utf16;
             EXPECT_EQ(wanted, WideTextCheck::IsWellFormed(text.data(), text.size(), encoding))
                 << c.pins << ", encoding " << encoding;
+            EXPECT_EQ(wide32 ? c.first32 : c.first16,
+                      WideTextCheck::FirstIllFormedUnit(text.data(), text.size(), encoding))
+                << c.pins << ", encoding " << encoding;
             WideTextCheck check(encoding);
             for (std::size_t cut = 0; cut <= text.size(); ++cut)
             {
@@ -92,6 +98,8 @@ TEST(WideTextCheck, CutUnitsAndEncodings)
 {
     EXPECT_FALSE(WideTextCheck::IsWellFormed("a\0b", 3, ENC_UTF_16LE)) << "an odd byte count";
     EXPECT_FALSE(WideTextCheck::IsWellFormed("\0\0\0a\0\0", 6, ENC_UTF_32BE)) << "a unit and a half";
+    EXPECT_EQ(1u, WideTextCheck::FirstIllFormedUnit("a\0b", 3, ENC_UTF_16LE)) << "the cut unit begins at 1";
+    EXPECT_EQ(1u, WideTextCheck::FirstIllFormedUnit("\0\0\0a\0\0", 6, ENC_UTF_32BE)) << "the half unit";
     WideTextCheck check(ENC_UTF_16LE);
     EXPECT_TRUE(check.Add("a", 1));
     EXPECT_FALSE(check.End()) << "half a unit at the end";

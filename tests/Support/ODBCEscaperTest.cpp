@@ -339,16 +339,81 @@ TEST(ODBCEscaper, NestedBlockCommentsAreOneComment)
         {"a = ? /*/ ? */ ? /**/ ? /* ? **/ ? /* ? */* ?",
          "a = $1 /*/ ? */ $2 /**/ $3 /* ? **/ $4 /* ? */* $5",
          {"PARAM[]", "PARAM[]", "PARAM[]", "PARAM[]", "PARAM[]"}},
-        // a comment inside a clause's arguments, nested, is part of the argument
-        {"{fn f(a /* , ? /* ) */ } */, ?)}",
-         "<FN[f|a /* , ? /* ) */ } */|$1]>",
-         {"PARAM[f|a /* , ? /* ) */ } */| ]", "FN[f|a /* , ? /* ) */ } */|$1]"}},
+        // a comment inside a clause's arguments, nested, is one blank of the argument: the , ? ) } in it split
+        // nothing
+        {"{fn f(a /* , ? /* ) */ } */, ?)}", "<FN[f|a  |$1]>", {"PARAM[f|a  | ]", "FN[f|a  |$1]"}},
         // an inner comment left open leaves the outer one open: the rest of the text is ordinary, so the service
         // refuses it; the markers in it are answered
         {"select /* a /* b */ ?", "select /* a /* b */ $1", {"PARAM[]"}},
         // a comment in a string or a line comment opens nothing
         {"a = '/*' AND b = ? -- /*\n AND c = ?", "a = '/*' AND b = $1 -- /*\n AND c = $2", {"PARAM[]", "PARAM[]"}},
     });
+}
+
+// A comment anywhere in a clause, its head included, reads as a blank: the clause is rewritten as it is with a blank
+// in the comment's place (comments in a clause's head once left the clause unrecognised, sent with its braces, and one
+// in an argument the replacer reads, CONVERT's type, left the call as written). Block comments nest; a line comment
+// runs to its line's end. Outside clauses comments stay as written.
+TEST(ODBCEscaper, CommentsInAClauseReadAsBlanks)
+{
+    std::vector<EscaperCase> cases = {
+        // in a function's arguments and head
+        {"{fn CONVERT(?, /* c */ SQL_VARCHAR)}",
+         "<FN[CONVERT|$1|SQL_VARCHAR]>",
+         {"PARAM[CONVERT|]", "FN[CONVERT|$1|SQL_VARCHAR]"}},
+        {"{fn CONVERT(?, SQL_VARCHAR /* c */)}",
+         "<FN[CONVERT|$1|SQL_VARCHAR  ]>",
+         {"PARAM[CONVERT|]", "FN[CONVERT|$1|SQL_VARCHAR  ]"}},
+        {"{fn /* c */ UCASE('a')}", "<FN[UCASE|'a']>", {"FN[UCASE|'a']"}},
+        {"{ /* c */ fn UCASE /* d /* nested */ */ ('a')}", "<FN[UCASE|'a']>", {"FN[UCASE|'a']"}},
+        {"CONVERT(?, /* c */ SQL_INTEGER)",
+         "<FUNC[CONVERT|$1|SQL_INTEGER]>",
+         {"PARAM[CONVERT|]", "FUNC[CONVERT|$1|SQL_INTEGER]"}},
+        // in a literal clause, before and after its literal
+        {"{d /* c */ '2024-01-02'}", "<DATE['2024-01-02']>", {"DATE['2024-01-02']"}},
+        {"{ts '2024-01-02 03:04:05' /* c */}",
+         "<TIMESTAMP['2024-01-02 03:04:05'        ]>",
+         {"TIMESTAMP['2024-01-02 03:04:05'        ]"}},
+        {"{/* c */ t '03:04:05'}", "<TIME['03:04:05']>", {"TIME['03:04:05']"}},
+        {"{escape /* c */ '\\'}", "<ESCAPE['\\']>", {"ESCAPE['\\']"}},
+        {"{interval /* c */ '1' /* d */ day}", "<INTERVAL['1'         day]>", {"INTERVAL['1'         day]"}},
+        // a literal's own text is no comment, nor a comment's quote a literal
+        {"{d '/* x */'}", "<DATE['/* x */']>", {"DATE['/* x */']"}},
+        {"{d /* ' */ '2024-01-02'}", "<DATE['2024-01-02']>", {"DATE['2024-01-02']"}},
+        // procedure calls: before the keyword, between keyword and name, between name and parenthesis
+        {"{ /* a */ call p(?, ?)}", "<CALL[p|$1|$2]>", {"PARAM[p|]", "PARAM[p|$1| ]", "CALL[p|$1|$2]"}},
+        {"{call /* a */ p(?, ?)}", "<CALL[p|$1|$2]>", {"PARAM[p|]", "PARAM[p|$1| ]", "CALL[p|$1|$2]"}},
+        {"{call p /* a */ (?, ?)}", "<CALL[p|$1|$2]>", {"PARAM[p|]", "PARAM[p|$1| ]", "CALL[p|$1|$2]"}},
+        {"{call \"s/*x*/\" /* a */ . p}", "<CALL[\"s/*x*/\"         . p]>", {"CALL[\"s/*x*/\"         . p]"}},
+        {"{call p(?) /* after */}", "<CALL[p|$1]>  ", {"PARAM[p|]", "CALL[p|$1]"}},
+        {"{? /* c */ = call f(?)}", "<RESULT[f|$1]>", {"PARAM[f|]", "RESULT[f|$1]"}},
+        {"{? = /* c */ call f(?)}", "<RESULT[f|$1]>", {"PARAM[f|]", "RESULT[f|$1]"}},
+        {"{/* c */ ? = call f(?)}", "<RESULT[f|$1]>", {"PARAM[f|]", "RESULT[f|$1]"}},
+        {"{? = call f /* c */ (?)}", "<RESULT[f|$1]>", {"PARAM[f|]", "RESULT[f|$1]"}},
+        // an outer join's body
+        {"{oj /* c */ a LEFT OUTER JOIN b ON a.x = b.x /* d */}",
+         "<OUTERJOIN[a LEFT OUTER JOIN b ON a.x = b.x  ]>",
+         {"OUTERJOIN[a LEFT OUTER JOIN b ON a.x = b.x  ]"}},
+        // LIKE's brace escape
+        {"x LIKE 'a!%' {escape /* c */ '!'}", "x LIKE 'a!%' <ESCAPE['!']>", {"ESCAPE['!']"}},
+        // line comments alike
+        {"{fn CONVERT(?, -- c\n SQL_VARCHAR)}",
+         "<FN[CONVERT|$1|SQL_VARCHAR]>",
+         {"PARAM[CONVERT|]", "FN[CONVERT|$1|SQL_VARCHAR]"}},
+        {"{d -- c }\n '2024-01-02'}", "<DATE['2024-01-02']>", {"DATE['2024-01-02']"}},
+        {"{call -- a\n p(?)}", "<CALL[p|$1]>", {"PARAM[p|]", "CALL[p|$1]"}},
+        {"{? -- c\n = call f(?)}", "<RESULT[f|$1]>", {"PARAM[f|]", "RESULT[f|$1]"}},
+        // an unclosed comment is no comment: the clause is not one
+        {"{d /* '2024-01-02'}", "{d /* '2024-01-02'}", {}},
+        // outside clauses comments are copied as written
+        {"SELECT /* c */ {fn UCASE('a')} -- d\n", "SELECT /* c */ <FN[UCASE|'a']> -- d\n", {"FN[UCASE|'a']"}},
+    };
+    RunCases(cases, STANDARD);
+    // A plain literal in a clause's head read with backslash escapes: "\'" is inside it, and so is the comment's text
+    // after it; after the literal a comment is one.
+    RunCases({{"{d '\\' /* x */ '}", "<DATE['\\' /* x */ ']>", {"DATE['\\' /* x */ ']"}},
+              {"{d '2024\\'-01' /* x */}", "<DATE['2024\\'-01'        ]>", {"DATE['2024\\'-01'        ]"}}},
+             BACKSLASH);
 }
 
 TEST(ODBCEscaper, MarkersLiteralsAndCalls)

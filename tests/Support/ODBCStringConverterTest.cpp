@@ -218,6 +218,23 @@ TEST_F(ODBCStringConverterTest, FromSqlCharBuffers)
     EXPECT_EQ("InvalidStrOrBuffLen", KeyOf([&] { m_converter->ConvertSQLCHARCharsToWString(latin1.data(), -2, false, out); }));
 }
 
+TEST_F(ODBCStringConverterTest, WellFormedFromSqlCharBuffers)
+{
+    Make(ENC_UTF_16LE);
+    ovrin_wstring out;
+    const Bytes utf8 = Hex("61 C3 A4 00 FF");
+    EXPECT_EQ(-1, m_converter->ConvertWellFormedSQLCHARCharsToWString(utf8.data(), ENC_UTF_8, OVRIN_NTS, out));
+    EXPECT_EQ("a\xC3\xA4", OvrinTest::Utf8(out)); // up to the terminator
+    EXPECT_EQ(4, m_converter->ConvertWellFormedSQLCHARCharsToWString(utf8.data(), ENC_UTF_8, 5, out));
+    EXPECT_EQ("a\xC3\xA4", OvrinTest::Utf8(out)); // refused: the string is left as it was
+    EXPECT_EQ(-1, m_converter->ConvertWellFormedSQLCHARCharsToWString(utf8.data(), ENC_LATIN1, 5, out));
+    EXPECT_EQ(5, out.GetLength());
+    EXPECT_EQ(-1, m_converter->ConvertWellFormedSQLCHARCharsToWString(nullptr, ENC_UTF_8, 3, out));
+    EXPECT_TRUE(out.IsNull());
+    EXPECT_EQ("InvalidStrOrBuffLen",
+              KeyOf([&] { m_converter->ConvertWellFormedSQLCHARCharsToWString(utf8.data(), ENC_UTF_8, -2, out); }));
+}
+
 TEST_F(ODBCStringConverterTest, CreationTakesTheDriverManagerEncoding)
 {
     Make(ENC_UTF_32LE);

@@ -78,6 +78,67 @@ TEST_F(WideStringConverterTest, IntoStrings)
         "in_lengthInBytes >= 0"));
 }
 
+// Text that must be well formed: converted as ConvertToWString converts it, or refused at the offset of its first
+// byte sequence that is no character of the encoding (the string then keeps what it held).
+TEST_F(WideStringConverterTest, WellFormedIntoStrings)
+{
+    const struct
+    {
+        const char* bytes;
+        EncodingType encoding;
+        std::int64_t illFormedAt; // -1: converted
+        const char* utf16;        // when converted
+        const char* pins;
+    } cases[] = {
+        {"61 FF 62", ENC_UTF_8, 1, "", "a byte that starts no UTF-8 sequence"},
+        {"61 C3 62", ENC_UTF_8, 1, "", "a sequence cut by the next character"},
+        {"61 C0 AF 62", ENC_UTF_8, 1, "", "an overlong form"},
+        {"61 E0 9F BF", ENC_UTF_8, 1, "", "an overlong three-byte form"},
+        {"61 ED A0 80 62", ENC_UTF_8, 1, "", "an encoded surrogate"},
+        {"61 E4 62", ENC_UTF_8, 1, "", "a Latin-1 byte"},
+        {"61 F4 90 80 80 62", ENC_UTF_8, 1, "", "a value above U+10FFFF"},
+        {"F5 80 80 80", ENC_UTF_8, 0, "", "a lead byte no character has"},
+        {"80 61", ENC_UTF_8, 0, "", "a continuation byte alone"},
+        {"61 E2 82", ENC_UTF_8, 1, "", "a character cut by the end of the text"},
+        {"61 62 63 64 65 66 67 68 69 C3 A4 FF", ENC_UTF_8, 11, "", "after a run of ASCII and a character"},
+        {"C3 A4 E2 82 AC F0 9F 98 80", ENC_UTF_8, -1, "E4 00 AC 20 3D D8 00 DE", "two-, three- and four-byte forms"},
+        {"ED 9F BF EE 80 80 F4 8F BF BF", ENC_UTF_8, -1, "FF D7 00 E0 FF DB FF DF", "the last values around the gaps"},
+        {"61 00 62", ENC_UTF_8, -1, "61 00 00 00 62 00", "a zero byte is a character"},
+        {"E4 FF", ENC_LATIN1, -1, "E4 00 FF 00", "every latin1 byte is a character"},
+        {"81 9D 80", ENC_CP1252, -1, "81 00 9D 00 AC 20", "cp1252's undefined bytes read as their controls"},
+        {"E4", ENC_ISO_8859_2, -1, "E4 00", "a single-byte encoding through ICU"},
+        {"61 E4", ENC_US_ASCII, 1, "", "a byte above ASCII"},
+        {"82 A0 41", ENC_SJIS, -1, "42 30 41 00", "Shift-JIS through ICU"},
+        {"41 82 A0 82", ENC_SJIS, 3, "", "Shift-JIS cut by the end of the text"},
+        {"A4 A2 A4 41", ENC_EUC_JP, 2, "", "EUC-JP lead byte before ASCII"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pins) + ": " + c.bytes);
+        const Bytes bytes = Hex(c.bytes);
+        ovrin_wstring result(L"kept");
+        EXPECT_EQ(c.illFormedAt, Converter().ConvertWellFormedToWString(bytes.data(), static_cast<int>(bytes.size()),
+                                                                        c.encoding, result));
+        EXPECT_EQ(c.illFormedAt < 0 ? c.utf16 : "6B 00 65 00 70 00 74 00", Utf16Hex(result));
+    }
+
+    // The pooled converter substitutes again after it stopped at an unreadable sequence.
+    const std::string substituted = Utf16Hex(ToWString(Hex("41 82 A0 82"), ENC_SJIS));
+    ovrin_wstring unused;
+    const Bytes cut = Hex("41 82 A0 82");
+    EXPECT_EQ(3, Converter().ConvertWellFormedToWString(cut.data(), 4, ENC_SJIS, unused));
+    EXPECT_EQ(substituted, Utf16Hex(ToWString(cut, ENC_SJIS)));
+
+    ovrin_wstring target(L"old");
+    EXPECT_EQ(-1, Converter().ConvertWellFormedToWString(nullptr, 3, ENC_UTF_8, target));
+    EXPECT_TRUE(target.IsNull()); // a null buffer gives NULL
+    const unsigned char text[] = "a\xC3\xA4";
+    EXPECT_EQ(-1, Converter().ConvertWellFormedToWString(text, OVRIN_NTS, ENC_UTF_8, target));
+    EXPECT_EQ("a\xC3\xA4", OvrinTest::Utf8(target)); // measured up to the terminator
+    EXPECT_EQ(-1, Converter().ConvertWellFormedToWString(text, 0, ENC_SJIS, target));
+    EXPECT_TRUE(target.IsEmpty() && !target.IsNull());
+}
+
 TEST_F(WideStringConverterTest, OutOfStrings)
 {
     const ovrin_wstring abc(L"abc");

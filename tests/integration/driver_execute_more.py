@@ -14,7 +14,8 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 execute_single_row_failures.txt (single-row streams ended by a failure), through both driver
                 managers; then execute_transactions_held.txt once per fetch mode through them and straight against
                 the driver (the client whose name ends in _driver): the application's own transactions ended by
-                SQLEndTran on the connection and on the environment (also after their session was lost), and
+                SQLEndTran on the connection and on the environment (also after their session was lost, and
+                refused while a statement awaits data at execution), and
                 SQL_ATTR_RESET_CONNECTION with a transaction open or with session defaults changed in SQL, as
                 zelvane_logged, whose log must show the session's transaction commands
   two_cursors   a second statement while the first one's rows are read: run in the default mode and under
@@ -33,9 +34,11 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 (the client whose name ends in _driver), whose log must show the statement of its last shape executed
                 1,000 times under one name; execute_mends.txt (cursor names with quotes, a cancelled block fetch,
                 row-locking selects read whole and their locks seen from a second connection, time zones with
-                minutes, plain literals under both settings of standard_conforming_strings), then
-                execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names), through
-                the driver managers
+                minutes, plain literals under both settings of standard_conforming_strings, statement texts and
+                catalog names refused before anything is sent and the state they leave, comments in escape
+                clauses), then execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column
+                names, narrow text in its UTF-8), through the driver managers, and execute_ansi_latin1.txt under a
+                latin1 application encoding (through unixODBC and straight against the driver)
   escapes       every rewritten scalar function and clause kind run by the service
   failures      execute_failures.txt once per fetch mode and execute_failures_stream.txt in the modes that read rows
                 while the statement runs: after each kind of failure the next statement runs, or says 08S01 once
@@ -66,9 +69,10 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 zero of its SQLEndTran rounds alone. Then threads_handles.txt alike (statements allocated and freed
                 beside another thread's SQLSetConnectAttr, and freed beside its rollbacks) and
                 threads_handles_cancel.txt straight and through iODBC (a late cancel that keeps the call's records,
-                a catalog function another thread cancels; unixODBC frees its own records twice there);
-                OVRIN_HANDLE_ROUNDS rounds of each, 50; their sessions log only the cancelled catalog statements
-                (and the late cancel's division by zero)
+                a catalog function another thread cancels, a storm of cancels of two threads' statements on the
+                connection and on a connection each; unixODBC frees its own records twice there);
+                OVRIN_HANDLE_ROUNDS rounds of each, 50, and OVRIN_STORM_ROUNDS of the storm, 4 times as many; their
+                sessions log only the cancelled statements (and the late cancel's division by zero)
 """
 import json
 import os
@@ -436,9 +440,22 @@ def case_mends(library, messages, service, clients):
             check(line in text, "%s: %r in the server's log" % (os.path.basename(client), line))
         # A statement text refused for its NUL reached no server (it once ran cut at the NUL).
         check("update text_nul" not in text, "%s: no UPDATE of text_nul in the server's log" % os.path.basename(client))
+        # Nor did a refused text of text_state, or one that is not well formed: only the well-formed rows of text_bytes
+        # were inserted (8 narrow, through the driver managers that pass narrow text on, and 16 wide).
+        check("'refused" not in text, "%s: no refused text in the server's log" % os.path.basename(client))
+        inserted = set(re.findall(r"insert into text_bytes values \((\d+),", text))
+        check(inserted <= {"8", "16"} and "16" in inserted,
+              "%s: the rows of text_bytes inserted are %s" % (os.path.basename(client), sorted(inserted)))
+        # A clause with comments in its head ran as translated.
+        check("select DATE '2024-01-02', TIMESTAMP '2024-01-02 03:04:05'" in text,
+              "%s: the clauses with comments ran translated" % os.path.basename(client))
     # Under a Turkish default locale: keys in lower case, catalog column names upper-cased by US rules.
     run_data_file(library, messages, service, clients, "execute_turkish.txt", LC_ALL="tr_TR.UTF-8",
                   LANG="tr_TR.UTF-8")
+    # Under a single-byte application encoding every byte is text (through the clients whose narrow text the driver
+    # converts: iODBC converts it itself).
+    run_data_file(library, messages, service, [client for client in clients if manager_of(client) != IODBC],
+                  "execute_ansi_latin1.txt", OVRIN_APP_ANSI_ENCODING="latin1")
 
 
 def case_escapes(library, messages, service, clients):
@@ -663,6 +680,8 @@ def case_threads_transactions(library, messages, service, clients):
     check(direct and managed, "the threads_transactions case needs the direct client and the unixODBC client")
     reads = os.environ.get("OVRIN_LOAD_READS", "250")
     handle_rounds = os.environ.get("OVRIN_HANDLE_ROUNDS", "50")
+    # The cancel storm's rounds per thread (threads_handles_cancel.txt): about two seconds straight.
+    storm_rounds = os.environ.get("OVRIN_STORM_ROUNDS", str(4 * int(handle_rounds)))
     dm = DriverManagerFixture(prefix="zelvane-threads-transactions-")
     with dm:
         # The driver manager's own locks off (Threading=0): the driver alone keeps the threads' calls apart.
@@ -680,8 +699,8 @@ def case_threads_transactions(library, messages, service, clients):
                 offset = log_size(service)
                 run = dm.run([client, "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], manager_of(client),
                              timeout=300, ZELVANE_MODE=keys + ";ApplicationName=" + marker, LOAD_READS=reads,
-                             HANDLE_ROUNDS=handle_rounds, OVRIN_CLIENT_DRIVER_LIBRARY=library,
-                             **sanitizer_environment())
+                             HANDLE_ROUNDS=handle_rounds, STORM_ROUNDS=storm_rounds,
+                             OVRIN_CLIENT_DRIVER_LIBRARY=library, **sanitizer_environment())
                 print(run.output)
                 via = "straight against the driver" if is_direct(client) else "through " + manager_of(client)
                 check(run.returncode == 0 and "ThreadSanitizer" not in run.output,

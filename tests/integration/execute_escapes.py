@@ -89,6 +89,17 @@ ESCAPES = [
     ("select {fn UCASE(?)}", ["marker"], "MARKER"),             # a parameter marker
     ("{call execute_more_note(?)}", [4], "no rows"),            # CALL of a procedure
     ("{call execute_more_note(3)}", [], "no rows"),
+    # A comment in a clause reads as a blank (in a clause's head it sent the clause with its braces: 42601).
+    ("select {fn CONVERT(12, /* c */ SQL_VARCHAR)}", [], "12"),
+    ("select {fn CONVERT('12', -- c\n SQL_INTEGER)}", [], "12"),
+    ("select {d /* c */ '2024-02-29'}", [], "2024-02-29"),
+    ("select {ts '2024-02-29 10:20:30' /* c */}", [], "2024-02-29 10:20:30"),
+    ("select {t -- c\n '10:20:30'}", [], "10:20:30"),
+    ("select {fn /* c */ UCASE('a')}", [], "A"),
+    ("select 'x%' like 'x!%' {escape /* c */ '!'}", [], "1"),
+    ("{ /* a */ call execute_more_note(?)}", [4], "no rows"),
+    ("{call /* a */ execute_more_note(?)}", [5], "no rows"),
+    ("{call execute_more_note /* a */ (6)}", [], "no rows"),
 ]
 # A CONVERT to a character type named without a length keeps the whole value (the server's CHAR alone is
 # character(1)): texts of 0, 1, 3 and 300 characters, non-ASCII among them, numbers and a bound text, to each type.

@@ -51,8 +51,9 @@ void ZeroBuffer(AutoArrayPtr<unsigned char>& io_buffer) noexcept
 }
 } // namespace
 
-AnsiInputString::AnsiInputString(const SQLCHAR* in_text, std::int64_t in_length, bool in_lengthInBytes)
-    : m_length(in_length)
+AnsiInputString::AnsiInputString(const SQLCHAR* in_text, std::int64_t in_length, bool in_lengthInBytes,
+                                 bool in_wellFormed)
+    : m_length(in_length), m_illFormedAt(-1)
 {
     if (!in_text)
         return;
@@ -67,7 +68,7 @@ AnsiInputString::AnsiInputString(const SQLCHAR* in_text, std::int64_t in_length,
     bool truncated = false;
     m_length = CInterfaceUtilities::ConvertSQLCHARBufferToSQLWCHARBuffer(
         in_text, length, Get(), OVRIN_NUMBER_CAST_THROW(int, in_lengthInBytes ? bytes : capacity), in_lengthInBytes,
-        truncated);
+        truncated, in_wellFormed ? &m_illFormedAt : nullptr);
     if (truncated)
         throw ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::InputStringToUnicodeConvErr.Key());
 }

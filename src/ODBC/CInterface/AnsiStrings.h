@@ -23,20 +23,26 @@ class DiagManager;
 class AnsiInputString
 {
 public:
-    /// in_lengthInBytes: the returned length counts bytes, else code units.
-    AnsiInputString(const SQLCHAR* in_text, std::int64_t in_length, bool in_lengthInBytes);
+    /// in_lengthInBytes: the returned length counts bytes, else code units. in_wellFormed: text that is not well
+    /// formed in the application's 8-bit encoding is not converted (IllFormedAt), else its bytes that are no
+    /// character become substitution characters.
+    AnsiInputString(const SQLCHAR* in_text, std::int64_t in_length, bool in_lengthInBytes, bool in_wellFormed = false);
     ~AnsiInputString();
 
     AnsiInputString(const AnsiInputString&) = delete;
     AnsiInputString& operator=(const AnsiInputString&) = delete;
 
     wchar_t* Get() const { return reinterpret_cast<wchar_t*>(m_buffer.Get()); }
-    /// The converted length (never SQL_NTS), or the given length of a null argument.
+    /// The converted length (never SQL_NTS), or the given length of a null argument; 0 for text not converted.
     std::int64_t GetLength() const { return m_length; }
+    /// The offset in bytes of the first byte sequence that is no character, when the text had to be well formed and
+    /// was not (it was then not converted: the buffer holds an empty text); else -1.
+    std::int64_t IllFormedAt() const { return m_illFormedAt; }
 
 private:
     Support::AutoArrayPtr<unsigned char> m_buffer;
     std::int64_t m_length;
+    std::int64_t m_illFormedAt; // -1 when converted
 };
 
 /// Whether a wide byte length is the largest value of its type: the wide operation holds a longer value's length

@@ -69,12 +69,17 @@ unsigned CInterfaceUtilities::CodeUnitSize(EncodingType in_encoding)
 
 int CInterfaceUtilities::ConvertSQLCHARBufferToSQLWCHARBuffer(const unsigned char* in_buffer, int in_length,
                                                               wchar_t* out_buffer, int in_outLength,
-                                                              bool in_lengthInBytes, bool& out_isTruncated)
+                                                              bool in_lengthInBytes, bool& out_isTruncated,
+                                                              std::int64_t* out_illFormedAt)
 {
     if (!in_buffer)
         return 0;
     ovrin_wstring text;
-    Converter()->ConvertSQLCHARCharsToWString(in_buffer, ovrin_wstring::s_appCharEncoding, in_length, true, text);
+    if (out_illFormedAt)
+        *out_illFormedAt = Converter()->ConvertWellFormedSQLCHARCharsToWString(
+            in_buffer, ovrin_wstring::s_appCharEncoding, in_length, text);
+    else
+        Converter()->ConvertSQLCHARCharsToWString(in_buffer, ovrin_wstring::s_appCharEncoding, in_length, true, text);
     return Converter()->ConvertWStringToSQLWCHARString(text, reinterpret_cast<unsigned char*>(out_buffer), in_outLength,
                                                        in_lengthInBytes, out_isTruncated);
 }

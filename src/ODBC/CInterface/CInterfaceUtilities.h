@@ -7,6 +7,7 @@
 #include "Support/AutoArrayPtr.h"
 #include "Support/EncodingType.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Ovrin
@@ -33,8 +34,12 @@ public:
     /// Converts 8-bit application text (a byte count or SQL_NTS) into the wide output in the driver manager's
     /// encoding, cutting at whole characters before a terminator. Returns the length written without the
     /// terminator, in bytes or characters as the flag says. A null input returns 0 and leaves the flag alone.
+    /// With out_illFormedAt the text must be well formed in the application's encoding: -1 there once it is, else the
+    /// byte offset of its first sequence that is no character (and an empty text is written); without it such bytes
+    /// become substitution characters.
     static int ConvertSQLCHARBufferToSQLWCHARBuffer(const unsigned char* in_buffer, int in_length, wchar_t* out_buffer,
-                                                    int in_outLength, bool in_lengthInBytes, bool& out_isTruncated);
+                                                    int in_outLength, bool in_lengthInBytes, bool& out_isTruncated,
+                                                    std::int64_t* out_illFormedAt = nullptr);
 
     /// Converts wide text (bytes or characters by the flag, SQL_NTS, an explicit length ending at a NUL) into the
     /// 8-bit output in the application's encoding. The full byte length goes to out_length, held at the largest

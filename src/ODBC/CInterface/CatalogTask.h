@@ -5,6 +5,7 @@
 
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/CInterface/StatementText.h"
 #include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/HandleLookup.h"
@@ -47,9 +48,11 @@ struct CatalogSlot
     std::size_t index;
 };
 
-/// A string argument of the application: its pointer and its 16-bit length (SQL_NTS allowed).
+/// A string argument of the application: its name in ODBC's reference, its pointer and its 16-bit length (SQL_NTS
+/// allowed).
 template <typename Char> struct CatalogString
 {
+    const char* name;
     const Char* text;
     SQLSMALLINT length;
 };
@@ -76,7 +79,8 @@ consteval bool CoversArgumentsInOrder(const std::array<CatalogSlot, N>& in_list,
 /// in characters, text ending at the first NUL within the length); else 8-bit strings in the connection's
 /// encoding for character data, lengths in bytes. A negative length other than SQL_NTS raises HY090
 /// "InvalidStrOrBuffLen" from the constructor or DoSynchronously, so no task is posted. A null pointer is a null
-/// string whatever its length.
+/// string whatever its length. A string that is not well formed in its encoding is the call's refusal (22021 or 22018,
+/// naming the argument, Statement::RefuseText) and nothing is sent.
 template <typename ArgsT, bool W> class CatalogTask : public StatementTask<CatalogTask<ArgsT, W>>
 {
 public:
@@ -95,17 +99,19 @@ public:
         CoversArgumentsInOrder(ArgsT::LIST, ArgsT::STRING_COUNT,
                                std::tuple_size_v<decltype(ArgsT::Scalars(std::declval<const TaskParameters&>()))>));
 
-    /// Copies the parameters and converts the strings; the application's buffers are not read afterwards.
+    /// Copies the parameters and converts the strings; the application's buffers are not read afterwards. A string
+    /// refused is refused when the task runs.
     CatalogTask(Statement& in_statement, const TaskParameters& in_parameters)
         : StatementTask<CatalogTask<ArgsT, W>>(in_statement), m_parameters(in_parameters)
     {
-        Cache(in_statement, in_parameters, m_cached);
+        m_fault = Cache(in_statement, in_parameters, m_cached);
     }
 
     static SQLRETURN DoSynchronously(Statement& in_statement, const TaskParameters& in_parameters)
     {
         CachedParameters cached;
-        Cache(in_statement, in_parameters, cached);
+        if (const TextFault fault = Cache(in_statement, in_parameters, cached))
+            return in_statement.RefuseText(CLASS_NAME, fault.Refusal());
         return DoCatalogFunction(in_statement, in_parameters, cached);
     }
 
@@ -143,29 +149,43 @@ public:
         return in_statement.GetParentConnection()->ExecuteCatalogFunction(&in_statement, ArgsT::CATALOG_ID, arguments);
     }
 
-    SQLRETURN RunBody() { return DoCatalogFunction(this->GetHandle(), m_parameters, m_cached); }
+    SQLRETURN RunBody()
+    {
+        if (m_fault)
+            return this->GetHandle().RefuseText(CLASS_NAME, m_fault.Refusal());
+        return DoCatalogFunction(this->GetHandle(), m_parameters, m_cached);
+    }
 
 private:
-    static void Cache(Statement& in_statement, const TaskParameters& in_parameters, CachedParameters& out_cached)
+    /// Converts the strings in argument order up to the first that is not well formed: its fault, else none.
+    static TextFault Cache(Statement& in_statement, const TaskParameters& in_parameters, CachedParameters& out_cached)
     {
         if constexpr (0 != ArgsT::STRING_COUNT)
         {
             Support::IODBCStringConverter* converter = Support::Platform::GetInstance()->GetODBCStringConverter();
             const auto strings = ArgsT::Strings(in_parameters);
-            if constexpr (W)
+            const Support::EncodingType encoding = in_statement.GetParentConnection()->GetSqlCCharEncoding();
+            for (std::size_t i = 0; i < strings.size(); ++i)
             {
-                for (std::size_t i = 0; i < strings.size(); ++i)
-                    converter->ConvertSQLWCHARCharsToWString(reinterpret_cast<const unsigned char*>(strings[i].text),
-                                                             strings[i].length, false, out_cached[i], false);
-            }
-            else
-            {
-                const Support::EncodingType encoding = in_statement.GetParentConnection()->GetSqlCCharEncoding();
-                for (std::size_t i = 0; i < strings.size(); ++i)
-                    converter->ConvertSQLCHARCharsToWString(strings[i].text, encoding, strings[i].length, false,
-                                                            out_cached[i]);
+                TextFault fault;
+                if constexpr (W)
+                {
+                    fault = FindWideTextFault(strings[i].text, strings[i].length, strings[i].name);
+                    if (!fault)
+                        converter->ConvertSQLWCHARCharsToWString(
+                            reinterpret_cast<const unsigned char*>(strings[i].text), strings[i].length, false,
+                            out_cached[i], false);
+                }
+                else
+                {
+                    fault =
+                        ReadNarrowText(strings[i].text, strings[i].length, encoding, strings[i].name, out_cached[i]);
+                }
+                if (fault)
+                    return fault;
             }
         }
+        return TextFault();
     }
 
     /// The statement's environment declared SQL_OV_ODBC2.
@@ -180,6 +200,7 @@ private:
 
     TaskParameters m_parameters;
     CachedParameters m_cached; // owned copies, written before the task is posted
+    TextFault m_fault;         // the strings' refusal, found before the task is posted
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -18,9 +18,10 @@ template <CatalogFunctionId CATALOG, SQLUSMALLINT API, TaskIndex INDEX> struct I
     static constexpr TaskIndex ASYNC_INDEX = INDEX;
 };
 
-template <typename Char> constexpr CatalogString<Char> Name(const Char* in_text, SQLSMALLINT in_length)
+template <typename Char>
+constexpr CatalogString<Char> Name(const char* in_name, const Char* in_text, SQLSMALLINT in_length)
 {
-    return CatalogString<Char>{in_text, in_length};
+    return CatalogString<Char>{in_name, in_text, in_length};
 }
 constexpr CatalogSlot Catalog(std::size_t in_string)
 {
@@ -58,8 +59,9 @@ struct Columns : Identity<CATALOG_FUNCTION_COLUMNS, SQL_API_SQLCOLUMNS, TaskInde
     static constexpr std::size_t STRING_COUNT = 4;
     template <typename P> static auto Strings(const P& p)
     {
-        return std::array{Name(p.CatalogName, p.NameLength1), Name(p.SchemaName, p.NameLength2),
-                          Name(p.TableName, p.NameLength3), Name(p.ColumnName, p.NameLength4)};
+        return std::array{
+            Name("CatalogName", p.CatalogName, p.NameLength1), Name("SchemaName", p.SchemaName, p.NameLength2),
+            Name("TableName", p.TableName, p.NameLength3), Name("ColumnName", p.ColumnName, p.NameLength4)};
     }
     static constexpr std::array LIST{Catalog(0), Text(1), Text(2), Text(3)};
 };
@@ -97,9 +99,12 @@ struct ForeignKeys : Identity<CATALOG_FUNCTION_FOREIGN_KEYS, SQL_API_SQLFOREIGNK
     static constexpr std::size_t STRING_COUNT = 6;
     template <typename P> static auto Strings(const P& p)
     {
-        return std::array{Name(p.PKCatalogName, p.NameLength1), Name(p.PKSchemaName, p.NameLength2),
-                          Name(p.PKTableName, p.NameLength3),   Name(p.FKCatalogName, p.NameLength4),
-                          Name(p.FKSchemaName, p.NameLength5),  Name(p.FKTableName, p.NameLength6)};
+        return std::array{Name("PKCatalogName", p.PKCatalogName, p.NameLength1),
+                          Name("PKSchemaName", p.PKSchemaName, p.NameLength2),
+                          Name("PKTableName", p.PKTableName, p.NameLength3),
+                          Name("FKCatalogName", p.FKCatalogName, p.NameLength4),
+                          Name("FKSchemaName", p.FKSchemaName, p.NameLength5),
+                          Name("FKTableName", p.FKTableName, p.NameLength6)};
     }
     // Both catalogs as they were passed: a null one stays null.
     static constexpr std::array LIST{Text(0), Text(1), Text(2), Text(3), Text(4), Text(5)};
@@ -134,8 +139,9 @@ struct PrimaryKeys : Identity<CATALOG_FUNCTION_PRIMARY_KEYS, SQL_API_SQLPRIMARYK
     static constexpr std::size_t STRING_COUNT = 3;
     template <typename P> static auto Strings(const P& p)
     {
-        return std::array{Name(p.CatalogName, p.NameLength1), Name(p.SchemaName, p.NameLength2),
-                          Name(p.TableName, p.NameLength3)};
+        return std::array{Name("CatalogName", p.CatalogName, p.NameLength1),
+                          Name("SchemaName", p.SchemaName, p.NameLength2),
+                          Name("TableName", p.TableName, p.NameLength3)};
     }
     static constexpr std::array LIST{Catalog(0), Text(1), Text(2)};
 };
@@ -159,8 +165,9 @@ struct ProcedureColumns
     static constexpr std::size_t STRING_COUNT = 4;
     template <typename P> static auto Strings(const P& p)
     {
-        return std::array{Name(p.CatalogName, p.NameLength1), Name(p.SchemaName, p.NameLength2),
-                          Name(p.ProcName, p.NameLength3), Name(p.ColumnName, p.NameLength4)};
+        return std::array{Name("CatalogName", p.CatalogName, p.NameLength1),
+                          Name("SchemaName", p.SchemaName, p.NameLength2), Name("ProcName", p.ProcName, p.NameLength3),
+                          Name("ColumnName", p.ColumnName, p.NameLength4)};
     }
     static constexpr std::array LIST{Catalog(0), Text(1), Text(2), Text(3)};
 };
@@ -181,8 +188,8 @@ struct Procedures : Identity<CATALOG_FUNCTION_PROCEDURES, SQL_API_SQLPROCEDURES,
     static constexpr std::size_t STRING_COUNT = 3;
     template <typename P> static auto Strings(const P& p)
     {
-        return std::array{Name(p.CatalogName, p.NameLength1), Name(p.SchemaName, p.NameLength2),
-                          Name(p.ProcName, p.NameLength3)};
+        return std::array{Name("CatalogName", p.CatalogName, p.NameLength1),
+                          Name("SchemaName", p.SchemaName, p.NameLength2), Name("ProcName", p.ProcName, p.NameLength3)};
     }
     static constexpr std::array LIST{Catalog(0), Text(1), Text(2)};
 };
@@ -263,8 +270,9 @@ struct Tables : Identity<CATALOG_FUNCTION_TABLES, SQL_API_SQLTABLES, TaskIndex::
     static constexpr std::size_t STRING_COUNT = 4;
     template <typename P> static auto Strings(const P& p)
     {
-        return std::array{Name(p.CatalogName, p.NameLength1), Name(p.SchemaName, p.NameLength2),
-                          Name(p.TableName, p.NameLength3), Name(p.TableType, p.NameLength4)};
+        return std::array{Name("CatalogName", p.CatalogName, p.NameLength1),
+                          Name("SchemaName", p.SchemaName, p.NameLength2),
+                          Name("TableName", p.TableName, p.NameLength3), Name("TableType", p.TableType, p.NameLength4)};
     }
     // The catalog argument of SQLTables is a search pattern for ODBC 3 applications only.
     static constexpr std::array LIST{CatalogSlot{CatalogSlot::CATALOG_BY_VERSION, 0}, Text(1), Text(2), Text(3)};

@@ -216,7 +216,8 @@ extern "C"
                     return SQL_ERROR;
                 }
                 CheckStatementText(InStatementText, TextLength1);
-                AnsiInputString text(InStatementText, TextLength1, false);
+                AnsiInputString text(InStatementText, TextLength1, false, true);
+                FindConversionFault(text, InStatementText, TextLength1, STATEMENT_TEXT).ThrowIfFound();
                 return ConvertAnsiOutput(in_connection.GetDiagManager(), OutStatementText, BufferLength, TextLength2Ptr,
                                          2147483647, AnsiUnit::CHARACTERS,
                                          [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength)

@@ -23,8 +23,10 @@ namespace ODBC
 {
 /// DIRECT: SQLExecDirect, else SQLPrepare. W: the wide export. The ANSI body converts the text (process ANSI
 /// encoding) on the thread that runs it and passes the converted length, never SQL_NTS. A NUL within the given length
-/// may only end the text (CheckStatementText): what it ends is not sent. A posted wide task works on
-/// an owned copy of the text, so the application may reuse its buffer once the export returned.
+/// may only end the text, and the text must be well formed in its encoding (FindStatementTextFault,
+/// FindConversionFault): a text refused for either is not sent, and leaves the statement as a failed call does
+/// (Statement::RefuseText). A posted wide task works on an owned copy of the text, so the application may reuse its
+/// buffer once the export returned.
 template <bool DIRECT, bool W> class StatementTextTask : public StatementTask<StatementTextTask<DIRECT, W>>
 {
     using Base = StatementTask<StatementTextTask<DIRECT, W>>;
@@ -60,7 +62,8 @@ public:
 
     static SQLRETURN DoSynchronously(Statement& in_statement, const TaskParameters& in_parameters)
     {
-        CheckStatementText(in_parameters.StatementText, in_parameters.TextLength);
+        if (const TextFault fault = FindStatementTextFault(in_parameters.StatementText, in_parameters.TextLength))
+            return in_statement.RefuseText(FUNCTION_NAME, fault.Refusal());
         if constexpr (W)
         {
             return CallWide(in_statement, reinterpret_cast<wchar_t*>(in_parameters.StatementText),
@@ -68,7 +71,10 @@ public:
         }
         else
         {
-            AnsiInputString text(in_parameters.StatementText, in_parameters.TextLength, false);
+            AnsiInputString text(in_parameters.StatementText, in_parameters.TextLength, false, true);
+            if (const TextFault fault =
+                    FindConversionFault(text, in_parameters.StatementText, in_parameters.TextLength, STATEMENT_TEXT))
+                return in_statement.RefuseText(FUNCTION_NAME, fault.Refusal());
             return CallWide(in_statement, text.Get(), OVRIN_NUMBER_CAST_THROW(int, text.GetLength()));
         }
     }
@@ -76,6 +82,9 @@ public:
     SQLRETURN RunBody() { return DoSynchronously(this->GetHandle(), m_parameters); }
 
 private:
+    /// The statement function the text reaches, in the statement's log.
+    static constexpr const char* FUNCTION_NAME = DIRECT ? "SQLExecDirectW" : "SQLPrepareW";
+
     static SQLRETURN CallWide(Statement& in_statement, wchar_t* in_text, int in_length)
     {
         if constexpr (DIRECT)

@@ -494,6 +494,22 @@ bool Connection::HasStatementsInAsyncOrNeedData(std::uint32_t& out_asyncCount, s
     return 0 != out_asyncCount || 0 != out_needDataCount;
 }
 
+void Connection::RefuseEndWhileStatementsNeedData() const
+{
+    std::uint32_t needDataCount = 0;
+    {
+        CriticalSectionLock lock(m_childStatementCountersLock);
+        needDataCount = m_numChildStatementsInNeedData;
+    }
+    if (0 == needDataCount)
+        return;
+    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", OVRIN_LOG_ERROR(m_log, Internal::LOG_NAMESPACE, CLASS_NAME, "SQLEndTran",
+                                                     "Cannot end the transaction, since %u child statements are in a "
+                                                     "NEED DATA state.",
+                                                     needDataCount));
+    throw ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
+}
+
 void Connection::ClearPendingCancel()
 {
     if (!m_isCancelPending)

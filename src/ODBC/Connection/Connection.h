@@ -179,6 +179,10 @@ public:
     void OnChildStatementExitingNeedData();
     /// Copies both counts out; true when either is not zero. Never throws.
     bool HasStatementsInAsyncOrNeedData(std::uint32_t& out_asyncCount, std::uint32_t& out_needDataCount) const;
+    /// SQLEndTran's refusal while a child statement waits for data at execution: HY010 (an ErrorException), with a
+    /// log line. A statement enters the sequence only inside an execution, which holds the connection lock: checked
+    /// under that lock, the answer holds until the lock is let go.
+    void RefuseEndWhileStatementsNeedData() const;
 
     /// A cancelable function is running (read by SQLCancelHandle's state, under the cancel lock).
     bool IsInCancelableFunction() const { return m_isInCancelableFunction; }

@@ -345,6 +345,7 @@ SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_originHandleType, SQLSMALLINT in
         {
             OVRIN_ASSERT_MSG((SQL_HANDLE_ENV == in_originHandleType) == (in_parentEnvDiagManager != nullptr), "%s",
                              "(SQL_HANDLE_ENV == OriginHandleType) == (in_parentEnvDiagManager != nullptr)");
+            RefuseEndWhileStatementsNeedData();
             if (!m_transactionManager.GetTransactionInProgress())
             {
                 // No transaction of the driver's: one the server holds all the same (the application's own BEGIN

@@ -210,6 +210,9 @@ void Environment::DeleteConnection(Connection* in_connection)
 SQLRETURN Environment::CompleteAllTransactions(SQLSMALLINT in_completionType)
 {
     CriticalSectionLock lock(m_environmentLock);
+    // Nothing is ended while a statement of any connection waits for data at execution.
+    for (const Connection* connection : m_connections)
+        connection->RefuseEndWhileStatementsNeedData();
     bool failed = false;
     for (Connection* connection : m_connections)
     {

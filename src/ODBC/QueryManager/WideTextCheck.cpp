@@ -22,6 +22,33 @@ bool WideTextCheck::IsWellFormed(const void* in_text, std::size_t in_length, Enc
     return check.Add(in_text, in_length) && check.End();
 }
 
+std::size_t WideTextCheck::FirstIllFormedUnit(const void* in_text, std::size_t in_length, EncodingType in_encoding)
+{
+    const WideTextCheck check(in_encoding);
+    const unsigned char* bytes = static_cast<const unsigned char*>(in_text);
+    const std::size_t units = in_length / check.m_unitSize;
+    const auto isTrail = [](std::uint32_t in_unit) { return in_unit >= 0xDC00 && in_unit <= 0xDFFF; };
+    for (std::size_t i = 0; i < units; ++i)
+    {
+        const std::uint32_t unit = check.UnitAt(bytes + i * check.m_unitSize);
+        const bool lead = unit >= 0xD800 && unit <= 0xDBFF;
+        if (4 == check.m_unitSize)
+        {
+            if (lead || isTrail(unit) || unit > 0x10FFFF)
+                return i;
+        }
+        else if (isTrail(unit))
+            return i;
+        else if (lead)
+        {
+            if (i + 1 == units || !isTrail(check.UnitAt(bytes + (i + 1) * check.m_unitSize)))
+                return i;
+            ++i;
+        }
+    }
+    return 0 != in_length % check.m_unitSize ? units : WELL_FORMED;
+}
+
 WideTextCheck::WideTextCheck(EncodingType in_encoding)
     : m_unitSize(Support::ENC_UTF_32LE == in_encoding || Support::ENC_UTF_32BE == in_encoding ? 4 : 2),
       m_bigEndian(Support::ENC_UTF_16BE == in_encoding || Support::ENC_UTF_32BE == in_encoding), m_partial{},

@@ -22,6 +22,13 @@ public:
     /// The whole text at once.
     static bool IsWellFormed(const void* in_text, std::size_t in_length, Support::EncodingType in_encoding);
 
+    /// The whole text of in_length bytes at once: the index (from 0) of its first code unit that is no part of well
+    /// formed text (a lead surrogate without its trail counts where the lead stands; a code unit cut by the end of the
+    /// text where it begins), or WELL_FORMED.
+    static std::size_t FirstIllFormedUnit(const void* in_text, std::size_t in_length,
+                                          Support::EncodingType in_encoding);
+    static constexpr std::size_t WELL_FORMED = static_cast<std::size_t>(-1);
+
     /// For text of an encoding AppliesTo names.
     explicit WideTextCheck(Support::EncodingType in_encoding);
 

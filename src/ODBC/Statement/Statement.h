@@ -37,6 +37,7 @@ class IStatement;
 namespace Support
 {
 class AttributeData;
+class ErrorException;
 class ILogger;
 class IMessageSource;
 class SqlTypeMetadata;
@@ -192,6 +193,12 @@ public:
     SQLRETURN SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length);
     /// A catalog function (SQLTables and the others) with its arguments in the function's order.
     SQLRETURN ExecuteCatalogFunction(CatalogFunctionId in_function, const std::vector<Support::Variant>& in_arguments);
+    /// A call of in_function (SQLPrepareW, SQLExecDirectW, a catalog function) whose text the driver refused before
+    /// anything of it ran: the statement is left as a failed call of the function leaves it (ODBC's statement
+    /// transitions: allocated, no prepared statement, no cursor) and in_refusal is the call's record. A state in which
+    /// the function cannot be called answers as it answers the call (HY010 while data at execution is awaited, 24000
+    /// beside a cursor that may not be abandoned) and stays. SQL_ERROR.
+    SQLRETURN RefuseText(const char* in_function, const Support::ErrorException& in_refusal);
 
     /// An execution, a preparation or a catalog function put its result in place: an end of a transaction that the
     /// statement kept before now was the result's past (EndTransaction).

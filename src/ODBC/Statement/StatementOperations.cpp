@@ -635,6 +635,18 @@ SQLRETURN Statement::ExecuteCatalogFunction(CatalogFunctionId in_function,
                     [&] { return Install(m_currentState->ExecuteCatalogFunction(in_function, in_arguments)); });
 }
 
+SQLRETURN Statement::RefuseText(const char* in_function, const ErrorException& in_refusal)
+{
+    // The frame of a preparation, which the refusal stands for: the prepared query goes as a new preparation's would.
+    return RunFrame(in_function, FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED, nullptr,
+                    nullptr, true,
+                    [&]() -> SQLRETURN
+                    {
+                        TransitionState(m_currentState->AfterRefusedText());
+                        throw in_refusal;
+                    });
+}
+
 SQLRETURN Statement::SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length)
 {
     return RunFrame("SQLSetStmtAttrW", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,

@@ -720,6 +720,12 @@ void StatementState::PostCurrentException(const char* in_function, bool in_badAl
                                    in_badAllocAsHY001);
 }
 
+StatementState* StatementState::AfterRefusedText()
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "AfterRefusedText");
+    return new StatementState1(m_statement);
+}
+
 bool StatementState::IsCursorAbandonmentAllowed()
 {
     const DSI::DSIConnPropertyValue allowed =

@@ -104,6 +104,10 @@ public:
     /// A catalog function with its arguments in the function's order.
     virtual StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
                                                const std::vector<Support::Variant>& in_arguments) = 0;
+    /// The state a call of SQLPrepare, SQLExecDirect or a catalog function leaves when the driver refused its text
+    /// before anything of it ran, owned by the caller (null: this one stays): as after any failure of those calls, the
+    /// allocated state S1, without a prepared statement. Refuses as the call would where it cannot be made.
+    virtual StatementState* AfterRefusedText();
 
     /// Tests only: called by a catalog function right after its data engine was made (the data source may have
     /// admitted the engine's execution), before the function looks for a cancel; null (the default) calls nothing.

@@ -65,6 +65,12 @@ StateResult StatementStateAllocated::SQLExecDirectW(wchar_t* in_text, int in_len
     }
 }
 
+StatementState* StatementStateAllocated::AfterRefusedText()
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), ALLOCATED_CLASS, "AfterRefusedText");
+    return nullptr;
+}
+
 StateResult StatementStateAllocated::SQLExecute()
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), ALLOCATED_CLASS, "SQLExecute");

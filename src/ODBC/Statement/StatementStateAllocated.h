@@ -34,6 +34,8 @@ public:
     StateResult SQLSetPos(unsigned long in_row, unsigned short in_operation, unsigned short in_lockType) override;
     StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
                                        const std::vector<Support::Variant>& in_arguments) override;
+    /// Stays allocated.
+    StatementState* AfterRefusedText() override;
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -188,6 +188,15 @@ StateResult StatementStateCursor::SQLMoreResults()
     return MoreResults(true);
 }
 
+StatementState* StatementStateCursor::AfterRefusedText()
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CURSOR_CLASS, "AfterRefusedText");
+    if (!IsCursorAbandonmentAllowed())
+        Refuse(Support::DIAG_INVALID_CURSOR_STATE, Msg::ODBC::InvalidCursorState, false);
+    m_statement.ReplaceQueryManager(nullptr);
+    return new StatementState1(m_statement);
+}
+
 StateResult StatementStateCursor::SQLPrepareW(wchar_t* in_text, int in_length)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CURSOR_CLASS, "SQLPrepareW");

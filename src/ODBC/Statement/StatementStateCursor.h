@@ -32,6 +32,8 @@ public:
     void SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length) override;
     StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
                                        const std::vector<Support::Variant>& in_arguments) override;
+    /// 24000 where the cursor may not be abandoned, as the calls answer; else S1.
+    StatementState* AfterRefusedText() override;
 
     /// Closes the cursor, tells the query manager the results are done; S3 when prepared by SQLPrepare (attributes
     /// reverted), else S1. in_applicationClose: the application's SQLCloseCursor or SQLFreeStmt(SQL_CLOSE), whose

@@ -80,7 +80,11 @@ void StatementStateNeedData::SQLDescribeColW(unsigned short, wchar_t*, short, sh
 
 StateResult StatementStateNeedData::EndTransaction(short, bool)
 {
-    Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr);
+    // Nothing of the sequence has reached the server, and no call of the application asked: a transaction that ends
+    // meanwhile (another statement's COMMIT as SQL) leaves the sequence and the statement's records as they are.
+    // SQLEndTran itself is refused on its own handle while the sequence lasts.
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), NEED_DATA_CLASS, "EndTransaction");
+    return {nullptr, SQL_SUCCESS};
 }
 
 StateResult StatementStateNeedData::SQLExecDirectW(wchar_t*, int)
@@ -161,6 +165,11 @@ void StatementStateNeedData::SQLSetStmtAttrW(int in_attribute, void*, int)
 }
 
 StateResult StatementStateNeedData::ExecuteCatalogFunction(CatalogFunctionId, const std::vector<Support::Variant>&)
+{
+    Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr, false);
+}
+
+StatementState* StatementStateNeedData::AfterRefusedText()
 {
     Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr, false);
 }

@@ -9,7 +9,7 @@ namespace Ovrin
 namespace ODBC
 {
 /// Everything but SQLCancel, SQLParamData, SQLPutData and SQLGetCursorNameW is refused with HY010 (a cursor
-/// attribute of a prepared statement with HY011).
+/// attribute of a prepared statement with HY011); an end of a transaction changes nothing.
 class StatementStateNeedData : public StatementState
 {
 public:
@@ -30,6 +30,7 @@ public:
     void SQLDescribeColW(unsigned short in_column, wchar_t* out_name, short in_bufferLength, short* out_nameLength,
                          short* out_dataType, unsigned long* out_columnSize, short* out_decimalDigits,
                          short* out_nullable) override;
+    /// Leaves the sequence as it is, without a record.
     StateResult EndTransaction(short in_completionType, bool in_keepExecuted) override;
     StateResult SQLExecDirectW(wchar_t* in_text, int in_length) override;
     StateResult SQLExecute() override;
@@ -49,6 +50,8 @@ public:
     void SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length) override;
     StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
                                        const std::vector<Support::Variant>& in_arguments) override;
+    /// HY010, as the calls answer.
+    StatementState* AfterRefusedText() override;
 
     NeedDataSource GetNeedDataSource() const { return m_needDataSource; }
 

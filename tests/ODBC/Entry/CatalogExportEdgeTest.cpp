@@ -5,6 +5,8 @@
 
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 
+#include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace CatalogTaskTests
@@ -144,6 +146,85 @@ TEST_F(CatalogExports, FailuresOfTheCatalogCallReachTheApplicationOnBothPaths)
                 EXPECT_EQ(c.state, records[0].first) << records[0].second;
                 EXPECT_EQ(nullptr, Object(statement).GetTask());
             }
+        }
+    }
+}
+
+// A name that is not well formed in its encoding (the connection's 8-bit encoding, UTF-8 here; the driver manager's
+// wide one) is refused with the state its text gets as a parameter, naming the argument and where the text stops
+// being text; it once became a replacement character in the catalog's filter. No catalog call is made, and the
+// statement is left as a failed call leaves it: the statement prepared before is gone.
+TEST_F(CatalogExports, NamesThatAreNotWellFormedAreRefusedBeforeTheCall)
+{
+    const unsigned unit = CInterfaceUtilities::CodeUnitSize(Ovrin::Support::ovrin_wstring::s_driverManagerEncoding);
+    // Wide ASCII text with one code unit in place of its "#".
+    const auto units = [&](const std::string& in_text, std::uint32_t in_unit)
+    {
+        SQLWCHAR* text = Text(Wide(), in_text);
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(text) + in_text.find('#') * unit;
+        for (unsigned b = 0; b < unit; ++b)
+            bytes[b] = static_cast<unsigned char>(in_unit >> (8 * b));
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<SQLRETURN(SQLHSTMT)> call;
+        const char* state;
+        const char* message; // a part of the record's text
+    };
+    const Case cases[] = {
+        {"SQLColumns, a Latin-1 byte in the table name",
+         [&](SQLHSTMT h) {
+             return SQLColumns(h, Text(Ansi(), "main"), SQL_NTS, nullptr, 0, Text(Ansi(), "cust\xE4mers"), SQL_NTS,
+                               nullptr, 0);
+         },
+         "22021",
+         "argument TableName is not well formed in UTF-8, the character encoding the driver reads it in: "
+         "the byte sequence that begins with the byte 0xE4 at position 5 of its 9 bytes"},
+        {"SQLForeignKeys, an encoded surrogate in the foreign key's table, its length given",
+         [&](SQLHSTMT h)
+         {
+             return SQLForeignKeys(h, nullptr, 0, nullptr, 0, Text(Ansi(), "customers"), SQL_NTS, nullptr, 0, nullptr,
+                                   0, Text(Ansi(), "o\xED\xA0\x80"), 4);
+         },
+         "22021", "argument FKTableName is not well formed in UTF-8"},
+        {"SQLTablesW, a lone lead surrogate in the table types",
+         [&](SQLHSTMT h) { return SQLTablesW(h, nullptr, 0, nullptr, 0, nullptr, 0, units("TAB#", 0xD800), SQL_NTS); },
+         "22018", "argument TableType is not well-formed UTF-"},
+        {"SQLColumnsW, a reversed pair in the column name",
+         [&](SQLHSTMT h)
+         {
+             SQLWCHAR* column = units("id##", 0xDC00);
+             unsigned char* fourth = reinterpret_cast<unsigned char*>(column) + 3 * unit;
+             fourth[0] = 0x00; // then 0xD800
+             fourth[1] = 0xD8;
+             return SQLColumnsW(h, nullptr, 0, nullptr, 0, Text(Wide(), "customers"), SQL_NTS, column, 4);
+         },
+         "22018", "code unit 0xDC00 at position 3 of 4"},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool posted : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (posted ? " (posted)" : ""));
+            SQLHSTMT statement = NewStatement();
+            ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, Text(Ansi(), "ROWCOUNT 1"), SQL_NTS));
+            Object(statement).SetExecutionModeAtomic(posted);
+            const std::size_t calls = LogCount("ExecuteCatalogFunction: SQL");
+            SQLRETURN rc = c.call(statement);
+            while (SQL_STILL_EXECUTING == rc)
+                rc = c.call(statement);
+            Object(statement).SetExecutionModeAtomic(false);
+            EXPECT_EQ(SQL_ERROR, rc);
+            const auto records = Records(SQL_HANDLE_STMT, statement);
+            ASSERT_EQ(1u, records.size());
+            EXPECT_EQ(c.state, records[0].first);
+            EXPECT_NE(std::string::npos, records[0].second.find(c.message)) << records[0].second;
+            EXPECT_EQ(calls, LogCount("ExecuteCatalogFunction: SQL")) << "no catalog call";
+            EXPECT_EQ(SQL_ERROR, SQLExecute(statement)) << "the prepared statement is gone";
+            const auto executed = Records(SQL_HANDLE_STMT, statement);
+            EXPECT_TRUE(1 == executed.size() && "HY010" == executed[0].first) << executed.size() << " records";
         }
     }
 }

@@ -2,8 +2,9 @@
 // service, with the steps of one thread steered in the windows a second thread's call meets only now and then (also
 // under ThreadSanitizer): a catalog function cancelled after its engine was made gives the connection back, a
 // statement freed while another thread's rollback closes its cursor counts that cursor closed once, an end of a
-// transaction reaches a statement whose call runs on another thread, and a statement's allocation and free answer only
-// their own thread's warnings (the free none).
+// transaction reaches a statement whose call runs on another thread, an end of a transaction is refused while another
+// thread's SQLPutData or SQLParamData runs, and a statement's allocation and free answer only their own thread's
+// warnings (the free none).
 #include "DSI/DSITestSupport.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -337,6 +339,105 @@ TEST_F(DriverHandles, AnEndOfATransactionReachesAStatementBusyOnAnotherThread)
         EXPECT_EQ(c.close, Answer(SQLCloseCursor(stmt), SQL_HANDLE_STMT, stmt)) << "the close";
         EXPECT_EQ("5", Rows(stmt, "select 5")) << "the statement executes again";
         EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
+    }
+}
+
+// SQLEndTran of another thread, on the connection or on the environment, while a statement's SQLPutData or
+// SQLParamData runs (held inside the call by the frame's hook), in each fetch mode: the end answers HY010 on its own
+// handle and ends nothing, and the call answers as on one thread, with no record; the application then cancels the
+// sequence (or completes it) and rolls back, and the insert made before it in the transaction is not stored. (The end
+// answered SQL_SUCCESS and committed that insert, and was kept for the statement: its HY010 came into the call's
+// records after the call's result was fixed, SQLPutData SUCCESS and SQLParamData NEED_DATA each with HY010.)
+TEST_F(DriverHandles, AnEndOfATransactionIsRefusedWhileAnotherThreadSendsDataAtExecution)
+{
+    enum class Held
+    {
+        PUT_DATA,        // SQLPutData of parameter 1 (S9 to S10)
+        PARAM_DATA_NEXT, // SQLParamData after parameter 1's piece: parameter 2 is asked for (S10 to S9)
+        PARAM_DATA_LAST, // SQLParamData after both pieces: the execution runs (S10 to S4)
+    };
+    struct Case
+    {
+        const char* what;
+        Held held;
+        SQLSMALLINT endedHandleType;
+        const char* call; // the held call's answer
+    };
+    const Case cases[] = {
+        {"SQLPutData, connection", Held::PUT_DATA, SQL_HANDLE_DBC, "SUCCESS"},
+        {"SQLPutData, environment", Held::PUT_DATA, SQL_HANDLE_ENV, "SUCCESS"},
+        {"SQLParamData asking for more, connection", Held::PARAM_DATA_NEXT, SQL_HANDLE_DBC, "NEED_DATA"},
+        {"SQLParamData asking for more, environment", Held::PARAM_DATA_NEXT, SQL_HANDLE_ENV, "NEED_DATA"},
+        {"SQLParamData executing, connection", Held::PARAM_DATA_LAST, SQL_HANDLE_DBC, "SUCCESS"},
+        {"SQLParamData executing, environment", Held::PARAM_DATA_LAST, SQL_HANDLE_ENV, "SUCCESS"},
+    };
+    for (const char* mode : {"", "UseDeclareFetch=1;Fetch=7", "SingleRowMode=1"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        Connect(mode);
+        SQLHSTMT other = Statement();
+        EXPECT_EQ("", Rows(other, "create temporary table zv_ends (i int)"));
+        ASSERT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+        SQLHSTMT stmt = Statement();
+        SQLLEN atExecution[2] = {SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC};
+        for (SQLUSMALLINT parameter = 1; parameter <= 2; ++parameter)
+        {
+            ASSERT_EQ(SQL_SUCCESS,
+                      SQLBindParameter(stmt, parameter, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0,
+                                       reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(parameter)), 0,
+                                       &atExecution[parameter - 1]));
+        }
+        SQLCHAR insert[] = "insert into zv_ends values (cast(? as int)), (cast(? as int))";
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(stmt, insert, SQL_NTS));
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ("", Rows(other, "truncate zv_ends"));
+            ASSERT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT));
+            EXPECT_EQ("", Rows(other, "insert into zv_ends values (1)")) << "the insert before the sequence";
+            ASSERT_EQ(SQL_NEED_DATA, SQLExecute(stmt));
+            SQLPOINTER token = nullptr;
+            SQLCHAR piece[] = "2";
+            ASSERT_EQ(SQL_NEED_DATA, SQLParamData(stmt, &token));
+            if (Held::PUT_DATA != c.held)
+            {
+                ASSERT_EQ(SQL_SUCCESS, SQLPutData(stmt, piece, SQL_NTS));
+            }
+            if (Held::PARAM_DATA_LAST == c.held)
+            {
+                ASSERT_EQ(SQL_NEED_DATA, SQLParamData(stmt, &token));
+                ASSERT_EQ(SQL_SUCCESS, SQLPutData(stmt, piece, SQL_NTS));
+            }
+            const SQLHANDLE ended = SQL_HANDLE_DBC == c.endedHandleType ? m_dbc : m_env;
+            SQLRETURN end = SQL_SUCCESS;
+            SQLRETURN rc = SQL_ERROR;
+            {
+                WindowHook hook(Ovrin::ODBC::Statement::s_frameBodyHookForTesting, [&]
+                                { OnAnotherThread([&] { end = SQLEndTran(c.endedHandleType, ended, SQL_COMMIT); }); });
+                rc = Held::PUT_DATA == c.held ? SQLPutData(stmt, piece, SQL_NTS) : SQLParamData(stmt, &token);
+                ASSERT_TRUE(hook.Ran());
+            }
+            EXPECT_EQ("ERROR HY010", Answer(end, c.endedHandleType, ended)) << "the other thread's end";
+            EXPECT_EQ(c.call, std::string(SQL_NEED_DATA == rc ? "NEED_DATA" : Answer(rc, SQL_HANDLE_STMT, stmt)))
+                << "the held call";
+            EXPECT_EQ("", States(SQL_HANDLE_STMT, stmt)) << "the held call's records";
+            if (Held::PARAM_DATA_LAST != c.held)
+            {
+                EXPECT_EQ(SQL_SUCCESS, SQLCancel(stmt)) << "the application cancels the sequence";
+            }
+            EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
+            EXPECT_EQ("0", Rows(other, "select count(*) from zv_ends")) << "nothing of the transaction is stored";
+        }
+        EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
+        for (SQLHSTMT freed : {stmt, other})
+        {
+            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, freed));
+            Forget(freed);
+        }
+        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
+        m_dbc = SQL_NULL_HANDLE;
     }
 }
 

@@ -234,6 +234,8 @@ CommandFunction* find_transaction_load_command(const char* name, int* min_tokens
 CommandFunction* find_handle_load_command(const char* name, int* min_tokens);
 /* A connection's statements prepared, executed and freed again and again (ClientStatementLoad.c). */
 CommandFunction* find_statement_load_command(const char* name, int* min_tokens);
+/* Statements of two threads that a third cancels again and again (ClientCancelStorm.c). */
+CommandFunction* find_cancel_storm_command(const char* name, int* min_tokens);
 /* The pattern with every "{i}" replaced by i in decimal (malloc'ed; ClientParameters.c). */
 char* expand_pattern(const char* pattern, int i);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */

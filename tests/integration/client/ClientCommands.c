@@ -66,6 +66,35 @@ static SQLRETURN repeat_columns(struct Session* s)
                            catalog_argument(s, 2), SQL_NTS, catalog_argument(s, 3), SQL_NTS);
 }
 
+/* SQLTablesW or SQLColumnsW of the remembered arguments as SQLWCHAR text (NTS) of the client's conversion (lone
+   surrogates kept), NULL staying NULL. */
+static SQLRETURN call_wide_catalog(struct Session* s, __typeof__(SQLTablesW)* function)
+{
+    SQLWCHAR* arguments[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const char* text = s->repeat_args[i];
+        arguments[i] = text ? utf8_to_wide(text, strlen(text), NULL) : NULL;
+    }
+    SQLRETURN rc =
+        function(s->stmt, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS, arguments[3], SQL_NTS);
+    for (int i = 0; i < 4; ++i)
+    {
+        free(arguments[i]);
+    }
+    return rc;
+}
+
+static SQLRETURN repeat_tablesw(struct Session* s)
+{
+    return call_wide_catalog(s, odbc.SQLTablesW);
+}
+
+static SQLRETURN repeat_columnsw(struct Session* s)
+{
+    return call_wide_catalog(s, odbc.SQLColumnsW);
+}
+
 static void remember(struct Session* s, SQLRETURN (*repeat)(struct Session*), const char* text, int count,
                      char** tokens)
 {
@@ -96,6 +125,8 @@ STATEMENT_COMMAND(cmd_preparew, repeat_preparew, rest)
 STATEMENT_COMMAND(cmd_execute, repeat_execute, NULL)
 STATEMENT_COMMAND(cmd_tables, repeat_tables, NULL)
 STATEMENT_COMMAND(cmd_columns, repeat_columns, NULL)
+STATEMENT_COMMAND(cmd_tablesw, repeat_tablesw, NULL)
+STATEMENT_COMMAND(cmd_columnsw, repeat_columnsw, NULL)
 
 /* sized exec|execw|prepare|preparew|nativesql|nativesqlw <text>: the function with the text, a token with its escapes
    (\x00 kept), and its length given (bytes, or SQLWCHAR units for the wide forms), never SQL_NTS. */
@@ -514,6 +545,8 @@ static const struct Command COMMANDS[] = {
     {"sized", cmd_sized, 3},
     {"tables", cmd_tables, 5},
     {"columns", cmd_columns, 5},
+    {"tablesw", cmd_tablesw, 5},
+    {"columnsw", cmd_columnsw, 5},
     {"poll", cmd_poll, 1},
     {"cancel", cmd_cancel, 1},
     {"join", cmd_join, 1},
@@ -535,6 +568,7 @@ static CommandFunction* (*const FINDERS[])(const char* name, int* min_tokens) = 
     find_fetch_command,        find_connection_command, find_catalog_command,        find_key_command,
     find_differential_command, find_threads_command,    find_buffer_command,         find_pieces_command,
     find_pushed_command,       find_hold_command,       find_statement_load_command, find_parameter_command,
+    find_cancel_storm_command,
 };
 
 CommandFunction* find_in_commands(const struct Command* commands, size_t count, const char* name, int* min_tokens)

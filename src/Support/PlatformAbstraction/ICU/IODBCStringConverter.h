@@ -38,6 +38,13 @@ public:
     virtual void ConvertSQLCHARCharsToWString(const unsigned char* in_buffer, EncodingType in_encoding, int in_length,
                                               bool in_isLengthInBytes, ovrin_wstring& out_string) = 0;
 
+    /// The same for text that must be well formed in the encoding: -1 once it is converted, else the offset in bytes
+    /// of its first byte sequence that is no character of the encoding, the string keeping what it held
+    /// (IWStringConverter::ConvertWellFormedToWString). Null buffers and lengths as above.
+    virtual std::int64_t ConvertWellFormedSQLCHARCharsToWString(const unsigned char* in_buffer,
+                                                                EncodingType in_encoding, int in_length,
+                                                                ovrin_wstring& out_string) = 0;
+
     /// The same in the application's 8-bit encoding.
     virtual void ConvertSQLCHARCharsToWString(const unsigned char* in_buffer, int in_length, bool in_isLengthInBytes,
                                               ovrin_wstring& out_string);

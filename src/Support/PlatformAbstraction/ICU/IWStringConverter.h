@@ -22,6 +22,12 @@ public:
     virtual void ConvertToWString(const unsigned char* in_buffer, int in_lengthInBytes, EncodingType in_encoding,
                                   ovrin_wstring& out_string) = 0;
 
+    /// The same for text that must be well formed in the encoding: -1 once it is converted. Text holding a byte
+    /// sequence that is no character of the encoding (a character cut by the end of the text included) is not
+    /// converted: the result is the offset in bytes of the first such sequence, and out_string keeps what it held.
+    virtual std::int64_t ConvertWellFormedToWString(const unsigned char* in_buffer, int in_lengthInBytes,
+                                                    EncodingType in_encoding, ovrin_wstring& out_string) = 0;
+
     /// A cheap bound of the converted byte length, never below the exact one; 0 for NULL.
     virtual std::int32_t GetUpperBoundLengthAsEncoding(const ovrin_wstring& in_string, EncodingType in_encoding) = 0;
     virtual std::int32_t GetUpperBoundLengthAsEncoding(const void* in_utf16, unsigned int in_numCodeUnits,

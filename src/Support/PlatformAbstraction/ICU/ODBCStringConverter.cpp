@@ -250,6 +250,22 @@ void ODBCStringConverter::ConvertSQLCHARCharsToWString(const unsigned char* in_b
     PlatformConverter().ConvertToWString(in_buffer, in_length, in_encoding, out_string);
 }
 
+std::int64_t ODBCStringConverter::ConvertWellFormedSQLCHARCharsToWString(const unsigned char* in_buffer,
+                                                                         EncodingType in_encoding, int in_length,
+                                                                         ovrin_wstring& out_string)
+{
+    if (!in_buffer)
+    {
+        out_string.Clear();
+        return -1;
+    }
+    if (OVRIN_NTS == in_length)
+        in_length = OVRIN_NUMBER_CAST_THROW(int, std::strlen(reinterpret_cast<const char*>(in_buffer)));
+    else if (in_length < 0)
+        Internal::ThrowInvalidStrOrBuffLen();
+    return PlatformConverter().ConvertWellFormedToWString(in_buffer, in_length, in_encoding, out_string);
+}
+
 std::int64_t ODBCStringConverter::GetSQLCHARToSQLWCHARMaxBufferLength(const unsigned char* in_buffer, int in_length,
                                                                       bool in_isLengthInBytes, bool in_includeNul)
 {

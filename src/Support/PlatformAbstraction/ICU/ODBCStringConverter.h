@@ -31,6 +31,8 @@ public:
     void ConvertSQLCHARCharsToWString(const unsigned char* in_buffer, EncodingType in_encoding, int in_length,
                                       bool in_isLengthInBytes, ovrin_wstring& out_string) override;
     using IODBCStringConverter::ConvertSQLCHARCharsToWString;
+    std::int64_t ConvertWellFormedSQLCHARCharsToWString(const unsigned char* in_buffer, EncodingType in_encoding,
+                                                        int in_length, ovrin_wstring& out_string) override;
     std::int64_t GetSQLCHARToSQLWCHARMaxBufferLength(const unsigned char* in_buffer, int in_length,
                                                      bool in_isLengthInBytes, bool in_includeNul) override;
 

@@ -17,8 +17,10 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace Ovrin
 {
@@ -42,6 +44,91 @@ long RunSiconvRoutine(SICONV_PROC in_proc, const void* in_source, size_t in_sour
         return -1;
     return static_cast<long>(buf_len(&dest));
 }
+
+/// The offset of the first byte sequence of UTF-8 text that is no character by RFC 3629 (a byte that starts none, a
+/// sequence cut short, an overlong form, a surrogate, a value above U+10FFFF), or in_length when there is none.
+std::size_t FirstIllFormedUtf8(const unsigned char* in_text, std::size_t in_length)
+{
+    std::size_t i = 0;
+    while (i < in_length)
+    {
+        // Runs of ASCII eight bytes at a time.
+        if (i + 8 <= in_length)
+        {
+            std::uint64_t word = 0;
+            std::memcpy(&word, in_text + i, sizeof word);
+            if (0 == (word & 0x8080808080808080ULL))
+            {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = in_text[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        // The continuation bytes after the lead, and the range of the first of them.
+        std::size_t more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            more = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            more = 2;
+            low = 0xE0 == lead ? 0xA0 : 0x80;  // no overlong form
+            high = 0xED == lead ? 0x9F : 0xBF; // no surrogate
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            more = 3;
+            low = 0xF0 == lead ? 0x90 : 0x80;  // no overlong form
+            high = 0xF4 == lead ? 0x8F : 0xBF; // nothing above U+10FFFF
+        }
+        else
+            return i;
+        if (in_length - i - 1 < more || in_text[i + 1] < low || in_text[i + 1] > high)
+            return i;
+        for (std::size_t k = 2; k <= more; ++k)
+        {
+            if (0x80 != (in_text[i + k] & 0xC0))
+                return i;
+        }
+        i += more + 1;
+    }
+    return in_length;
+}
+
+/// While it lives, a borrowed ICU converter stops at the first byte sequence that is no character instead of
+/// substituting for it; afterwards the converter is reset and substitutes again.
+class StoppingConverter
+{
+public:
+    explicit StoppingConverter(UConverter* in_converter) : m_converter(in_converter)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(m_converter, UCNV_TO_U_CALLBACK_STOP, nullptr, &m_action, &m_context, &status);
+        if (U_FAILURE(status))
+            Internal::ThrowICUConvError(status);
+    }
+    ~StoppingConverter()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverterToUCallback action = nullptr;
+        const void* context = nullptr;
+        ucnv_setToUCallBack(m_converter, m_action, m_context, &action, &context, &status);
+        ucnv_reset(m_converter);
+    }
+    StoppingConverter(const StoppingConverter&) = delete;
+    StoppingConverter& operator=(const StoppingConverter&) = delete;
+
+private:
+    UConverter* m_converter;
+    UConverterToUCallback m_action = nullptr;
+    const void* m_context = nullptr;
+};
 } // namespace
 
 WideStringConverter::AutoPoolConverter::AutoPoolConverter(WideStringConverter& in_owner, EncodingType in_encoding)
@@ -155,6 +242,74 @@ void WideStringConverter::ConvertToWString(const unsigned char* in_buffer, int i
         OVRIN_THROW(std::bad_alloc());
     }
     out_string.SetImpl(converted);
+}
+
+std::int64_t WideStringConverter::ConvertWellFormedToWString(const unsigned char* in_buffer, int in_lengthInBytes,
+                                                             EncodingType in_encoding, ovrin_wstring& out_string)
+{
+    if (in_buffer && OVRIN_NTS == in_lengthInBytes)
+        in_lengthInBytes = OVRIN_NUMBER_CAST_THROW(int, GetNulTerminatedStringLength(in_buffer, in_encoding));
+    if (!in_buffer || 0 == in_lengthInBytes)
+    {
+        ConvertToWString(in_buffer, in_lengthInBytes, in_encoding, out_string);
+        return -1;
+    }
+    OVRIN_ASSERT(in_lengthInBytes >= 0);
+    const std::size_t length = static_cast<std::size_t>(in_lengthInBytes);
+    const SICONV_TYPE type = Internal::GetSiconvType(in_encoding);
+    if (SICONV_UTF8 == type)
+    {
+        // Checked first, then converted on the routine's fast path.
+        const std::size_t illFormed = FirstIllFormedUtf8(in_buffer, length);
+        if (illFormed < length)
+            return static_cast<std::int64_t>(illFormed);
+        ConvertToWString(in_buffer, in_lengthInBytes, in_encoding, out_string);
+        return -1;
+    }
+    if (SICONV_LATIN1 == type || SICONV_CP1252 == type)
+    {
+        // Every byte is a character of these (cp1252's five undefined bytes are the control characters of their
+        // value, as the routine reads them).
+        ConvertToWString(in_buffer, in_lengthInBytes, in_encoding, out_string);
+        return -1;
+    }
+
+    AutoPoolConverter converter(*this, in_encoding);
+    const StoppingConverter stopping(converter.Get());
+    const char* const begin = reinterpret_cast<const char*>(in_buffer);
+    const char* const end = begin + length;
+    const char* source = begin;
+    std::u16string units(length + 1, u'\0');
+    std::size_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    for (;;)
+    {
+        UChar* target = reinterpret_cast<UChar*>(&units[written]);
+        UChar* const targetEnd = reinterpret_cast<UChar*>(units.data() + units.size());
+        status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.Get(), &target, targetEnd, &source, end, nullptr, true, &status);
+        written = static_cast<std::size_t>(target - reinterpret_cast<UChar*>(units.data()));
+        if (U_BUFFER_OVERFLOW_ERROR != status)
+            break;
+        units.resize(units.size() * 2);
+    }
+    if (U_ILLEGAL_CHAR_FOUND == status || U_INVALID_CHAR_FOUND == status || U_TRUNCATED_CHAR_FOUND == status)
+    {
+        // The converter stopped after the sequence it could not read.
+        char invalid[32];
+        std::int8_t invalidLength = static_cast<std::int8_t>(sizeof invalid);
+        UErrorCode invalidStatus = U_ZERO_ERROR;
+        ucnv_getInvalidChars(converter.Get(), invalid, &invalidLength, &invalidStatus);
+        const std::int64_t consumed = source - begin;
+        return U_SUCCESS(invalidStatus) && invalidLength <= consumed ? consumed - invalidLength : consumed;
+    }
+    if (U_FAILURE(status))
+        Internal::ThrowICUConvError(status);
+    const int bytes = OVRIN_NUMBER_CAST_THROW(int, written * sizeof(char16_t));
+    char16_t* target = out_string.GetWritableBuffer(bytes);
+    std::memcpy(target, units.data(), written * sizeof(char16_t));
+    out_string.ReleaseWritableBuffer(bytes);
+    return -1;
 }
 
 std::int32_t WideStringConverter::GetUpperBoundLengthAsEncoding(const ovrin_wstring& in_string,

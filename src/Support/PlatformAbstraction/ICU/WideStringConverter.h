@@ -26,6 +26,8 @@ public:
 
     void ConvertToWString(const unsigned char* in_buffer, int in_lengthInBytes, EncodingType in_encoding,
                           ovrin_wstring& out_string) override;
+    std::int64_t ConvertWellFormedToWString(const unsigned char* in_buffer, int in_lengthInBytes,
+                                            EncodingType in_encoding, ovrin_wstring& out_string) override;
     std::int32_t GetUpperBoundLengthAsEncoding(const ovrin_wstring& in_string, EncodingType in_encoding) override;
     std::int32_t GetUpperBoundLengthAsEncoding(const void* in_utf16, unsigned int in_numCodeUnits,
                                                EncodingType in_encoding) override;
