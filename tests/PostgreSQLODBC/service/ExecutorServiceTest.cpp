@@ -250,8 +250,9 @@ TEST_F(ExecutorService, PreparedStatementGoesWithItsExecutor)
     }
 }
 
-// A close never reads what the server sent first: after the server ended the session, the next statement fails as
-// it does without a close waiting, and on a connection known lost nothing is sent and its error stays.
+// A close never reads what the server sent first: after the server ended the session, the next statement (whose group
+// carries the close that waits) fails as it does without a close waiting, and on a connection known lost nothing is
+// sent, its error stays, and no close is kept.
 TEST_F(ExecutorService, CloseOnALostConnectionChangesNothing)
 {
     std::vector<std::string> failures;
@@ -289,6 +290,8 @@ TEST_F(ExecutorService, CloseOnALostConnectionChangesNothing)
         const std::string error = PQerrorMessage(client.GetPGConn());
         second.reset();
         EXPECT_EQ(error, PQerrorMessage(client.GetPGConn())) << "the close of a lost session sends nothing";
+        EXPECT_EQ(0u, client.GetWaitingCloseCount()) << "a lost session keeps no close";
+        EXPECT_EQ(0, PQdeferredCloses(client.GetPGConn()));
     }
     ASSERT_EQ(2u, failures.size());
     EXPECT_EQ(failures[0], failures[1]);
