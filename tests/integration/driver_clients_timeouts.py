@@ -346,7 +346,7 @@ for mode in ("", ";UseDeclareFetch=1;Fetch=7", ";SingleRowMode=1", ";UseMultiple
     prepared = dbc.statement()
     prepared.check(prepared.prepare("insert into frozen_rows values (2)"), "SQLPrepare")
     setup.check(setup.exec_direct(PREPARED), "count")
-    assert setup.rows() == [["2"]], what
+    held = setup.rows()
     setup.lib.SQLFreeStmt(setup.handle, SQL_CLOSE)
     stop_process(pid)
     watchdog = threading.Timer(GIVE_UP, lambda: (print(what + ": a free still waits after %d s" % GIVE_UP, flush=True),
@@ -359,7 +359,7 @@ for mode in ("", ";UseDeclareFetch=1;Fetch=7", ";SingleRowMode=1", ";UseMultiple
     os.kill(pid, signal.SIGCONT)
     assert (freed, dropped) == (SQL_SUCCESS, SQL_SUCCESS), (what, freed, dropped)
     setup.check(setup.exec_direct(PREPARED), "count after")
-    assert setup.rows() == [["0"]], what
+    assert held == [["2"]] and setup.rows() == [["0"]], (what, held)
     print(what + ": both frees returned while the service was stopped; the next statement closed their statements")
     dbc.close()
 print("ok")
