@@ -723,10 +723,12 @@ private:
     bool m_metCopy = false;               // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
     // The names whose close waits for the next message group, oldest first, and whether the session was found lost
-    // (nothing more waits then); under m_closesLock, which is taken innermost and held only to change them.
+    // (nothing more waits then); under m_closesLock, which is taken innermost and held only to change them. Whether
+    // any waits is read without it first by every send (set under it after a name was added).
     mutable std::vector<std::string> m_waitingCloses;
     mutable bool m_closesForgotten = false;
     mutable std::mutex m_closesLock;
+    mutable std::atomic<bool> m_closesWait{false};
     std::atomic<std::uint32_t> m_lostPreparedStatements{0};    // the resets NotePreparedStatementsLost counted
     // The execution whose statements changed the client encoding (written under m_lock; read without it first, as
     // almost every execution changes none).

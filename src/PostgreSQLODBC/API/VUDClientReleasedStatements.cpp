@@ -34,8 +34,10 @@ void VUDClient::ReleasePreparedStatement(const std::string& in_name, std::int32_
 void VUDClient::ClosePreparedStatement(const std::string& in_name, std::int32_t)
 {
     const std::lock_guard<std::mutex> lock(m_closesLock);
-    if (!m_closesForgotten)
-        m_waitingCloses.push_back(in_name);
+    if (m_closesForgotten)
+        return;
+    m_waitingCloses.push_back(in_name);
+    m_closesWait.store(true, std::memory_order_release);
 }
 
 std::size_t VUDClient::GetWaitingCloseCount() const
@@ -46,13 +48,17 @@ std::size_t VUDClient::GetWaitingCloseCount() const
 
 void VUDClient::DeferWaitingCloses()
 {
+    // Almost every send finds none: one reading. A close released while it is read goes with the group after.
+    if (!m_closesWait.load(std::memory_order_acquire))
+        return;
     std::vector<std::string> names;
     {
         const std::lock_guard<std::mutex> lock(m_closesLock);
-        if (m_waitingCloses.empty())
-            return;
         names.swap(m_waitingCloses);
+        m_closesWait.store(false, std::memory_order_relaxed);
     }
+    if (names.empty())
+        return;
     if (PQstatus(m_conn) != CONNECTION_OK)
     {
         ForgetWaitingCloses();
@@ -73,6 +79,7 @@ void VUDClient::ForgetWaitingCloses() const
     const std::lock_guard<std::mutex> lock(m_closesLock);
     m_closesForgotten = true;
     m_waitingCloses.clear();
+    m_closesWait.store(false, std::memory_order_relaxed);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
