@@ -668,5 +668,9 @@ void pqDropConnection(pg_conn* conn, bool flushInput)
     if (flushInput)
         conn->inStart = conn->inCursor = conn->inEnd = 0;
     conn->outCount = 0;
+    // The session's statements go with it: the closes kept for them have nothing left to close.
+    resetPQExpBuffer(&conn->deferredCloses);
+    conn->deferredCloseCount = 0;
+    conn->closeSyncsOwed = 0;
     pqFreeAuthState(conn);
 }

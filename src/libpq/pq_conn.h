@@ -215,6 +215,14 @@ struct pg_conn
     bool singleRowMode;
     bool finishAfterResult; // a malformed ReadyForQuery ended the command: idle once its error result is taken
 
+    // The closes kept for the next command (PQdeferClose): their Close messages, assembled, and how many there are.
+    PQExpBufferData deferredCloses;
+    int deferredCloseCount;
+    // The ReadyForQuery messages the server still owes to the closes the current command carried: read while the
+    // command runs, they leave it running.
+    int closeSyncsOwed;
+    unsigned long long groupsSent; // message groups sent (see PQmessageGroupsSent)
+
     fe_scram_state* sasl_state; // SCRAM exchange state; null outside an exchange
 
     // TLS.

@@ -24,6 +24,16 @@ PGTransactionStatusType PQtransactionStatus(const pg_conn* conn)
     return conn->xactStatus;
 }
 
+int PQdeferredCloses(const pg_conn* conn)
+{
+    return conn != nullptr ? conn->deferredCloseCount : 0;
+}
+
+unsigned long long PQmessageGroupsSent(const pg_conn* conn)
+{
+    return conn != nullptr ? conn->groupsSent : 0;
+}
+
 PGTransactionStatusType PQreportedTransactionStatus(const pg_conn* conn)
 {
     return conn == nullptr ? TRANS_UNKNOWN : conn->xactStatus;

@@ -124,8 +124,10 @@ pg_conn* makeEmptyPGconn(void)
     initPQExpBuffer(&conn->errorMessage);
     initPQExpBuffer(&conn->workBuffer);
     initPQExpBuffer(&conn->last_sqlstate);
+    initPQExpBuffer(&conn->deferredCloses);
     if (conn->inBuffer == nullptr || conn->outBuffer == nullptr || PQExpBufferDataBroken(conn->errorMessage) ||
-        PQExpBufferDataBroken(conn->workBuffer) || PQExpBufferDataBroken(conn->last_sqlstate))
+        PQExpBufferDataBroken(conn->workBuffer) || PQExpBufferDataBroken(conn->last_sqlstate) ||
+        PQExpBufferDataBroken(conn->deferredCloses))
     {
         freePGconn(conn);
         return nullptr;
@@ -149,6 +151,7 @@ void freePGconn(pg_conn* conn)
     termPQExpBuffer(&conn->errorMessage);
     termPQExpBuffer(&conn->workBuffer);
     termPQExpBuffer(&conn->last_sqlstate);
+    termPQExpBuffer(&conn->deferredCloses);
     free(conn);
 }
 

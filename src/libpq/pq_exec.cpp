@@ -48,6 +48,7 @@ bool PQsendQueryStart(pg_conn* conn, bool newQuery)
     pqClearAsyncResult(conn);
     conn->singleRowMode = false;
     conn->finishAfterResult = false;
+    conn->closeSyncsOwed = 0;
     conn->answerSeen = false;
     return true;
 }
@@ -88,9 +89,25 @@ bool startCommand(pg_conn* conn, bool newQuery, std::initializer_list<RequiredTe
     return checkParamCount(conn, nParams);
 }
 
-// Assembles a command's messages and pushes them out; the command is recorded with its class and a copy of its
-// text once they went. A failed assembly takes back the bytes of the command that were not sent, so that no half
-// command reaches the server with the next one. 1 or 0.
+bool putSync(pg_conn* conn);
+
+// The closes kept for this command, ahead of its own messages, and a Sync that ends them: whatever the server makes
+// of a close, the command's own messages are read as if they came alone. The messages stay kept until the command
+// went.
+bool putDeferredCloses(pg_conn* conn)
+{
+    const size_t bytes = conn->deferredCloses.len;
+    if (pqCheckOutBufferSpace(static_cast<size_t>(conn->outCount) + bytes, conn) != 0)
+        return false;
+    memcpy(conn->outBuffer + conn->outCount, conn->deferredCloses.data, bytes);
+    conn->outCount += static_cast<int>(bytes);
+    return putSync(conn);
+}
+
+// Assembles a command's messages, after the closes kept for it, and pushes them out in one write; the command is
+// recorded with its class and a copy of its text once they went. A failed assembly takes back the bytes of the
+// command that were not sent, so that no half command reaches the server with the next one (the closes stay kept).
+// 1 or 0.
 template <typename Assemble>
 int sendCommand(pg_conn* conn, PGQueryClass queryclass, const char* query, Assemble assemble)
 {
@@ -98,7 +115,8 @@ int sendCommand(pg_conn* conn, PGQueryClass queryclass, const char* query, Assem
     if (entry == nullptr)
         return 0;
     const int outCountAtStart = conn->outCount;
-    if (!assemble())
+    const bool carriesCloses = conn->deferredCloseCount > 0;
+    if ((carriesCloses && !putDeferredCloses(conn)) || !assemble())
     {
         if (conn->outCount >= outCountAtStart)
             conn->outCount = outCountAtStart;
@@ -107,11 +125,20 @@ int sendCommand(pg_conn* conn, PGQueryClass queryclass, const char* query, Assem
     }
     entry->queryclass = queryclass;
     entry->query = query != nullptr ? strdup(query) : nullptr;
+    if (carriesCloses)
+    {
+        // In the out buffer now: they go with the command, or with the connection should the send fail.
+        resetPQExpBuffer(&conn->deferredCloses);
+        conn->deferredCloseCount = 0;
+    }
     if (pqFlush(conn) < 0)
     {
         pqRecycleCmdQueueEntry(conn, entry);
         return 0;
     }
+    if (carriesCloses)
+        conn->closeSyncsOwed = 1;
+    ++conn->groupsSent;
     pqAppendCmdQueueEntry(conn, entry);
     return 1;
 }
@@ -330,6 +357,21 @@ int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nP
                        [&] { return putParse(conn, stmtName, query, nParams, paramTypes) && putSync(conn); });
 }
 
+int PQsendPrepareAndDescribe(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
+{
+    if (!startCommand(conn, true, {{stmtName, NULL_STATEMENT_NAME}, {query, NULL_COMMAND}}, nParams))
+        return 0;
+    // Answered as a describe: the Parse's ParseComplete is passed over, and a refused text skips the Describe up to
+    // the Sync, its error the command's result.
+    return sendCommand(conn, PGQUERY_DESCRIBE, query,
+                       [&]
+                       {
+                           return putParse(conn, stmtName, query, nParams, paramTypes) &&
+                                  putTargetMessage(conn, PQ_SEND_DESCRIBE, PQ_TARGET_STATEMENT, stmtName) &&
+                                  putSync(conn);
+                       });
+}
+
 int PQsendDescribe(pg_conn* conn, char kind, const char* name)
 {
     if (!startCommand(conn, true, {}))
@@ -348,11 +390,37 @@ int PQsendClose(pg_conn* conn, char kind, const char* name)
         conn->outCount = outCountAtStart;
     if (ok && pqFlush(conn) == 0)
     {
+        ++conn->groupsSent;
         conn->asyncStatus = PGASYNC_BUSY;
         return 1;
     }
     pqHandleSendFailure(conn);
     return 0;
+}
+
+int PQdeferClose(pg_conn* conn, char kind, const char* name)
+{
+    if (conn == nullptr || name == nullptr)
+        return 0;
+    // Assembled as the out buffer would hold it: the type, the length (itself, the target and the name with its
+    // terminator), the target and the name.
+    const size_t length = 4 + 1 + strlen(name) + 1;
+    PQExpBuffer closes = &conn->deferredCloses;
+    const unsigned char header[5] = {static_cast<unsigned char>(PQ_SEND_CLOSE),
+                                     static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
+                                     static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    appendBinaryPQExpBuffer(closes, reinterpret_cast<const char*>(header), sizeof(header));
+    appendPQExpBufferChar(closes, kind);
+    appendBinaryPQExpBuffer(closes, name, strlen(name) + 1);
+    if (PQExpBufferBroken(closes))
+    {
+        // Out of memory: the buffer is lost, and the closes kept before with it.
+        resetPQExpBuffer(closes);
+        conn->deferredCloseCount = 0;
+        return 0;
+    }
+    ++conn->deferredCloseCount;
+    return 1;
 }
 
 int PQsetSingleRowMode(pg_conn* conn)

@@ -161,8 +161,28 @@ int PQsendQueryParams(pg_conn* conn, const char* command, int nParams, const Oid
 int PQsendQueryPrepared(pg_conn* conn, const char* stmtName, int nParams, const char* const* paramValues,
                         const int* paramLengths, const int* paramFormats, int resultFormat);
 int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes);
+// The Parse of the named statement and its Describe in one message group, ended by one Sync: answered as
+// PQsendDescribe is (the description: the parameter types, and the columns or none), or with the server's error that
+// refused the text (the Describe is then not run).
+int PQsendPrepareAndDescribe(pg_conn* conn, const char* stmtName, const char* query, int nParams,
+                             const Oid* paramTypes);
 int PQsendDescribe(pg_conn* conn, char kind, const char* name);
 int PQsendClose(pg_conn* conn, char kind, const char* name);
+// Keeps the Close of the named statement ('S') or portal ('P') for the connection's next command (a query, a
+// prepare, a describe or an execution sent by the functions above), which sends the closes kept, in the order they
+// were kept, and a Sync of their own ahead of its own messages, in the same write. The Sync ends them: a close the
+// server refused changes nothing of the command, which runs and answers as it would alone. What the server answers
+// the closes (CloseComplete, their ReadyForQuery, a refusal) is read and passed over among the command's results, but
+// an error of severity FATAL or PANIC (the server ending the session), which is the command's. The closes kept go
+// with the connection when it is closed or lost. 1 when kept; 0 for a null connection or name, or out of memory (the
+// closes kept before are then dropped too).
+int PQdeferClose(pg_conn* conn, char kind, const char* name);
+// How many closes are kept for the next command. 0 for a null connection.
+int PQdeferredCloses(const pg_conn* conn);
+// How many message groups the connection has sent since its start-up: each command's messages, with the closes it
+// carries, and each close sent alone. The client waits for the server's answer after each: one round trip each. 0 for
+// a null connection.
+unsigned long long PQmessageGroupsSent(const pg_conn* conn);
 int PQsetSingleRowMode(pg_conn* conn);
 // Bounds the connection's waits for the server that have no deadline of their own (the results of a command, a send
 // into a full socket): until timeout_ms from now they wait as always; after that each wait lasts at most grace_ms,

@@ -290,7 +290,8 @@ int getParameterStatus(pg_conn* conn, int msgEnd)
     return 0;
 }
 
-int getReadyForQuery(pg_conn* conn)
+// Reads a ReadyForQuery's transaction state into the connection; 0, or -1 when it is not there.
+int readTransactionState(pg_conn* conn)
 {
     char xact_status;
     if (pqGetc(&xact_status, conn) != 0)
@@ -310,6 +311,13 @@ int getReadyForQuery(pg_conn* conn)
         conn->xactStatus = TRANS_UNKNOWN;
         break;
     }
+    return 0;
+}
+
+int getReadyForQuery(pg_conn* conn)
+{
+    if (readTransactionState(conn) != 0)
+        return -1;
     pqCommandQueueAdvance(conn);
     conn->asyncStatus = PGASYNC_IDLE;
     return 0;
@@ -367,11 +375,59 @@ bool resetsSessionSettings(const char* tag)
     return (tag[0] == 'D' && strcmp(tag, "DISCARD ALL") == 0) || (tag[0] == 'R' && strcmp(tag, "RESET") == 0);
 }
 
+// Whether the ErrorResponse at the cursor (its fields up to msgEnd, read in place) ends the session: its severity
+// (the untranslated one when the server gives it) is FATAL or PANIC.
+bool endsTheSession(const pg_conn* conn, int msgEnd)
+{
+    const char* severity = nullptr;
+    const char* translated = nullptr;
+    int at = conn->inCursor;
+    while (at < msgEnd && conn->inBuffer[at] != '\0')
+    {
+        const char code = conn->inBuffer[at++];
+        const char* value = conn->inBuffer + at;
+        const void* end = memchr(value, '\0', static_cast<size_t>(msgEnd - at));
+        if (end == nullptr)
+            break;
+        if (code == PG_DIAG_SEVERITY_NONLOCALIZED)
+            severity = value;
+        else if (code == PG_DIAG_SEVERITY)
+            translated = value;
+        at = static_cast<int>(static_cast<const char*>(end) - conn->inBuffer) + 1;
+    }
+    if (severity == nullptr)
+        severity = translated;
+    return severity != nullptr && (strcmp(severity, "FATAL") == 0 || strcmp(severity, "PANIC") == 0);
+}
+
+// A message while the server still answers the closes the command carried (PQdeferClose): true when it was theirs
+// and is read (their ReadyForQuery, or a close's refusal, passed over); false for one the command reads as its own
+// (a CloseComplete is passed over there too, the server's farewell becomes the command's error).
+bool handleCloseAnswer(pg_conn* conn, char id, int msgEnd, int& out_rc)
+{
+    if (id == PQ_MSG_READY_FOR_QUERY)
+    {
+        out_rc = readTransactionState(conn);
+        if (out_rc == 0)
+            --conn->closeSyncsOwed;
+        return true;
+    }
+    if (id == PQ_MSG_ERROR_RESPONSE && !endsTheSession(conn, msgEnd))
+    {
+        out_rc = 0;
+        conn->inCursor = msgEnd;
+        return true;
+    }
+    return false;
+}
+
 // One message while a command runs: 0 when it was read (also into an error result), -1 when its fields
 // contradict its length, STOP_PARSING when it must wait until the caller has taken the ready result.
 int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
 {
     int rc = 0;
+    if (conn->closeSyncsOwed > 0 && handleCloseAnswer(conn, id, msgEnd, rc))
+        return rc;
     switch (id)
     {
     case PQ_MSG_COMMAND_COMPLETE:
@@ -660,6 +716,10 @@ void pqParseInput3(pg_conn* conn)
         }
         const int msgEnd = conn->inCursor + msgLength;
         const bool busy = conn->asyncStatus == PGASYNC_BUSY;
+        // What the server answers the closes a command carried (PQdeferClose) is no answer of the command's own.
+        const bool closeAnswer = busy && conn->closeSyncsOwed > 0 &&
+                                 (id == PQ_MSG_READY_FOR_QUERY || id == PQ_MSG_CLOSE_COMPLETE ||
+                                  (id == PQ_MSG_ERROR_RESPONSE && !endsTheSession(conn, msgEnd)));
         int rc;
         if (id == PQ_MSG_NOTIFICATION_RESPONSE)
             rc = getNotify(conn, msgEnd);
@@ -675,7 +735,7 @@ void pqParseInput3(pg_conn* conn)
             return;
         // Anything of a command's answer but a notification (which comes whenever it was raised) means the server
         // may have run some of the command.
-        if (busy && id != PQ_MSG_NOTIFICATION_RESPONSE)
+        if (busy && id != PQ_MSG_NOTIFICATION_RESPONSE && !closeAnswer)
             conn->answerSeen = true;
         checkMessageEnd(conn, id, msgEnd, rc, busy);
         conn->inStart = conn->inCursor;

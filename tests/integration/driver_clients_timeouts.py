@@ -13,7 +13,10 @@ Cases:
   frozen_service  the service stops answering during a statement with a time-out of 1 second: a relay in front of
              it stopped during a prepared statement, a server cursor's block and pyodbc's statement, and held at an
              exact point during a SQLFetch of single-row mode and one that ends a server cursor's block: HYT00 within
-             10 s, then 08S01 on the connection; no thread or socket left behind; a new connection works
+             10 s, then 08S01 on the connection; no thread or socket left behind; a new connection works. And the
+             frees of prepared statements' handles while the relay is stopped, in every fetch mode through unixODBC,
+             iODBC and straight against the driver: each returns at once (it sent a Close and waited for its answer),
+             and once the service answers again the next statement closes their server statements first
   copy_responses  a relay in front of the service answers a SELECT with a COPY response of each kind (out, in,
              both), directly and prepared, in four fetch modes: HYC00 well before the query time-out, the next statement
              runs, the process stays under an address-space limit
@@ -22,8 +25,8 @@ Cases:
 """
 import sys
 
-from dmfixture import PRODUCT_DRIVER, run_case, service_keys
-from driver_clients import run_c
+from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, run_case, service_keys
+from driver_clients import HERE, run_c
 from driver_execute_more import DSN, check
 from driver_execute_more import pyodbc_fixture as fixture
 from service_relay import ServiceRelay
@@ -318,6 +321,51 @@ print("NEW", pyodbc.connect("DSN=" + sys.argv[3], autocommit=True).cursor().exec
 """
 
 
+# The frees of a connection whose service stopped answering (argv: the connection string through the relay, the
+# relay's process id, the driver manager's library or the driver's): SQLFreeHandle of a prepared INSERT executed once
+# and SQLFreeStmt(SQL_DROP) of one only prepared (both keep a server statement) return SQL_SUCCESS with nothing sent;
+# once the relay passes again, the next statement's message group carries both closes, and the session holds no
+# statement of the driver's. Once per fetch mode, on a connection each.
+FROZEN_FREE = r"""
+import os, signal, threading, time
+""" + STOP + r"""
+GIVE_UP = 30.0  # a free still waiting then never returns: the process says so and ends
+SQL_DROP = 1
+PREPARED = "select count(*) from pg_prepared_statements where name ~ '^PGODBCStmt-[0-9]+$'"
+relayed, pid = sys.argv[1], int(sys.argv[2])
+odbc = Odbc(sys.argv[3])
+for mode in ("", ";UseDeclareFetch=1;Fetch=7", ";SingleRowMode=1", ";UseMultipleStatements=1"):
+    what = mode.lstrip(";") or "default"
+    dbc = odbc.connect(relayed + mode)
+    setup = dbc.statement()
+    setup.check(setup.exec_direct("create temp table frozen_rows (v int)"), "create")
+    executed = dbc.statement()
+    executed.check(executed.prepare("insert into frozen_rows values (?)"), "SQLPrepare")
+    executed.bind_integers([1])
+    executed.check(executed.execute(), "SQLExecute")
+    prepared = dbc.statement()
+    prepared.check(prepared.prepare("insert into frozen_rows values (2)"), "SQLPrepare")
+    setup.check(setup.exec_direct(PREPARED), "count")
+    held = setup.rows()
+    setup.lib.SQLFreeStmt(setup.handle, SQL_CLOSE)
+    stop_process(pid)
+    watchdog = threading.Timer(GIVE_UP, lambda: (print(what + ": a free still waits after %d s" % GIVE_UP, flush=True),
+                                                 os._exit(3)))
+    watchdog.start()
+    freed = executed.lib.SQLFreeHandle(SQL_HANDLE_STMT, executed.handle)
+    dropped = prepared.lib.SQLFreeStmt(prepared.handle, SQL_DROP)
+    watchdog.cancel()
+    watchdog.join()
+    os.kill(pid, signal.SIGCONT)
+    assert (freed, dropped) == (SQL_SUCCESS, SQL_SUCCESS), (what, freed, dropped)
+    setup.check(setup.exec_direct(PREPARED), "count after")
+    assert held == [["2"]] and setup.rows() == [["0"]], (what, held)
+    print(what + ": both frees returned while the service was stopped; the next statement closed their statements")
+    dbc.close()
+print("ok")
+"""
+
+
 def case_frozen_service(library, messages, service, clients):
     # (kind, keys, whether the relay holds its session at a point of the protocol: a session without TLS)
     kinds = [("prepared", "", False), ("cursor", ";UseDeclareFetch=1;Fetch=2", False),
@@ -328,6 +376,14 @@ def case_frozen_service(library, messages, service, clients):
             with ServiceRelay(port, messages=held) as relay:
                 relayed = "DSN=%s;Port=%d%s%s" % (DSN, relay.port, ";SSLMode=disable" if held else "", keys)
                 run_c(dm, FROZEN_C, relayed, str(relay.pid), str(relay.control_port), kind, "DSN=" + DSN, timeout=60)
+        for manager, odbc_library in ((UNIXODBC, "libodbc.so.2"), (IODBC, "libiodbc.so.2"), (UNIXODBC, library)):
+            with ServiceRelay(service["ZELVANE_PORT"]) as relay:
+                run = dm.python("import sys\nfrom odbc_ctypes import *\n" + FROZEN_FREE,
+                                "DSN=%s;Port=%d" % (DSN, relay.port), str(relay.pid), odbc_library, manager=manager,
+                                timeout=120, PYTHONPATH=HERE)
+                print(run.output)
+                check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "frees against the stopped service "
+                      "through " + odbc_library, run)
         with ServiceRelay(service["ZELVANE_PORT"]) as relay:
             dm.add_dsn("ZelvaneRelay", PRODUCT_DRIVER, **service_keys(service, Port=relay.port))
             run = dm.pyodbc(FROZEN_PYODBC, "ZelvaneRelay", str(relay.pid), DSN, timeout=60)

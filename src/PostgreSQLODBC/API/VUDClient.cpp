@@ -225,6 +225,7 @@ void VUDClient::CheckConnectionStatusInExchange() const
     const ConnStatusType status = PQstatus(m_conn);
     if (status == CONNECTION_OK)
         return;
+    ForgetWaitingCloses();
     const VUDError error(ConnStatusTypeToString(status), LibraryText(PQsqlState(m_conn)), status, std::string(), false);
     ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionDead, error);
 }
@@ -448,6 +449,7 @@ void VUDClient::CheckClientEncoding(unsigned int in_changes)
         m_encodingChangedBy = m_executionNumber.load();
         m_changedEncoding = changed;
     }
+    DeferWaitingCloses();
     const bool restored = PQsetClientEncoding(m_conn, VUD_CLIENT_ENCODING) == 0;
     OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "KeepClientEncoding",
                       "The server reports the client encoding %s, which the driver does not exchange text in: %s",
@@ -572,11 +574,9 @@ void VUDClient::ForgetResults()
 {
     m_metCopy = false;
     bool noticesHeld = false;
-    bool closesWait = false;
     std::uint64_t position = 0;
     {
         CriticalSectionLock lock(m_lock);
-        closesWait = !m_releasedStatements.empty();
         position = m_heldCount;
         m_heldServed = m_heldCount;
         m_heldResults.clear();
@@ -589,8 +589,7 @@ void VUDClient::ForgetResults()
         PostHeldNotices(position);
     m_currentResult.Reset();
     m_servedRow.reset();
-    if (closesWait)
-        CloseReleasedStatements();
+    DeferWaitingCloses();
 }
 
 void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
@@ -699,6 +698,8 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql,
         NoteTransactionEnd(in_end, before, false);
         return before;
     }
+    // The closes that wait go with the command: everything the running execution's results still carried was read.
+    DeferWaitingCloses();
     if (PQsendQuery(m_conn, in_sql.c_str()) == 0)
         ThrowExecuteError();
     // The command's own results never become the current one, and its failure is the command's alone: the running

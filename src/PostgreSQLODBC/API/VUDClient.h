@@ -214,9 +214,11 @@ public:
     /// The lock for one operation of an execution (see VUDAdmittedScope).
     using AdmittedScope = VUDAdmittedScope;
 
-    /// The server's notices during the executions of the number go to in_processor with in_statementArgument, and
-    /// when they end to in_processor with in_connectionArgument; in_owner names the registration (a later one of the
-    /// same number replaces it). The notice hook is set only while the number holds the lock.
+    /// The server's notices during the executions of the number go to in_processor with in_statementArgument, those
+    /// of a command of the session sent while the number runs to in_processor with in_connectionArgument (which
+    /// stands for the connection's own notices), and when the executions end to the connection's own hook; in_owner
+    /// names the registration (a later one of the same number replaces it). The route's hook is set only while the
+    /// number holds the lock.
     void RouteNotices(std::int32_t in_executionNumber, const void* in_owner, PQnoticeProcessor in_processor,
                       void* in_statementArgument, void* in_connectionArgument);
 
@@ -381,10 +383,10 @@ public:
     // Prepared statements and parameters --------------------------------------------------------------------
 
     /// Prepares the text on the server under the name with as many untyped parameters as sources (none for null).
-    /// With sources returns null; without, describes the statement and returns the description (borrowed by the
-    /// result set). With reused prepared results nothing is sent and the held description is returned.
-    /// "VUDPrepareError" when the library gives no result or the description fails; "VUDExecuteError" (lock
-    /// freed) when the server refuses the text.
+    /// With sources returns null; without, describes the statement in the same message group (Parse, Describe, one
+    /// Sync: one round trip) and returns the description (borrowed by the result set). With reused prepared results
+    /// nothing is sent and the held description is returned. "VUDPrepareError" when the library gives no result or
+    /// the description fails; "VUDExecuteError" (lock freed) when the server refuses the text.
     VUDResultSetPtr Prepare(const std::string& in_sql, std::vector<DSI::IParameterSource*>* in_params,
                             const std::string& in_name, std::int32_t in_executionNumber);
 
@@ -403,20 +405,23 @@ public:
     void ExecutePrepared(std::vector<std::string>& in_textParams, const std::string& in_name,
                          std::int32_t in_executionNumber);
 
-    /// Closes the statement on the server; the outcome is ignored. Its name stays registered.
+    /// The statement of the name is to be closed on the server before it is prepared again (or, described for an
+    /// execution as text, is not needed): the close goes at the head of the connection's next message group (the
+    /// prepare that follows, or any other), in the same round trip; nothing is sent now. Its name stays registered.
     void ClosePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber);
 
     /// The executor of the number is done with the statement it prepared under the name for its executions (its
-    /// statement freed, prepared again, or given another text): from any thread, without waiting for another
-    /// execution. While no other execution holds the lock and the connection carries nothing (no result of a command
-    /// under way, nothing unread on its socket), the statement is closed at once (the protocol's Close, answered before
-    /// the exchange is given back); otherwise the close waits, and goes before the next statement any execution sends
-    /// once the connection is idle again (never into another execution's results). Once the close went, the parent
-    /// connection's list of names forgets the name. On a lost connection nothing is sent and nothing of the connection
-    /// changes: the name is forgotten, its statement gone with the session. Never throws.
+    /// statement freed, prepared again, or given another text): from any thread, it sends nothing, waits for no
+    /// exchange and no other execution, and never throws. The close goes at the head of the next message group the
+    /// connection sends, whichever execution or command of the session sends it (a query, a prepare, an execution, a
+    /// catalog call, the end of a transaction, a cursor's next block), once the connection is idle (never into
+    /// another execution's results, which stream on), with a Sync of its own: the group's own statement fails or
+    /// succeeds as it would alone. The parent connection's list of names forgets the name at once, so that a
+    /// disconnect sends nothing for it: the session ends, and its statements with it. On a connection known to be
+    /// lost the close is forgotten, and so are those that waited when the loss was found.
     void ReleasePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber) noexcept;
 
-    /// The released statements whose close waits.
+    /// The closes that wait for the connection's next message group.
     std::size_t GetWaitingCloseCount() const;
 
     /// How many commands the session has completed that remove prepared statements (DEALLOCATE, DEALLOCATE ALL,
@@ -647,22 +652,18 @@ private:
     /// session was reset since the kept ones last went. Under the exchange.
     bool HasSettingToSend() const;
 
-    /// Releases the current and the held results: a new command is sent, and its results follow. The released
-    /// statements that wait are closed first (CloseReleasedStatements).
+    /// Releases the current and the held results: a new command is sent, and its results follow, with the closes
+    /// that wait at its head (DeferWaitingCloses).
     void ForgetResults();
 
-    /// Under the exchange, before a send: on an idle connection with nothing unread, closes the released statements
-    /// that wait, in the order they were released. A connection that fails meanwhile throws "VUDExecuteError" built
-    /// from its error, as the send would have.
-    void CloseReleasedStatements();
+    /// Under the exchange, before a send: the closes that wait go to the protocol client, which sends them at the
+    /// head of the next message group, in the order they were released. On a connection that is not up they are
+    /// forgotten instead (ForgetWaitingCloses).
+    void DeferWaitingCloses();
 
-    /// Under the exchange: the connection is up, no command's results are under way on it and nothing waits unread
-    /// on its socket (a notice, a server's farewell): a close sent now answers alone.
-    bool IsQuiet() const;
-
-    /// Under the exchange, on a quiet connection: sends the close of the released name and reads its answer; the
-    /// parent connection then forgets the name. False when the connection failed meanwhile.
-    bool CloseReleased(const std::string& in_name);
+    /// The session is gone, and its statements with it: the closes that wait are forgotten, and later ones are not
+    /// kept. Under the exchange.
+    void ForgetWaitingCloses() const;
 
     /// Makes the procedure argument types set for this execution its own; the next execution starts without.
     void TakeProcedureTypes();
@@ -678,7 +679,7 @@ private:
                                const std::vector<Oid>& in_typeHints, const std::vector<Oid>& in_describedTypes);
 
     /// The notice hook of the number (under m_lock, with the lock taken for it): its statement's, or the
-    /// connection's when in_ended.
+    /// connection's own when in_ended.
     void InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ended);
 
     // The client's records (VUDClientRecords.h).
@@ -731,7 +732,13 @@ private:
     bool m_unendedCopy = false;           // the result read last is a copy that could not be ended
     bool m_metCopy = false;               // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
-    std::vector<std::string> m_releasedStatements; // released names whose close waits, oldest first; under m_lock
+    // The names whose close waits for the next message group, oldest first, and whether the session was found lost
+    // (nothing more waits then); under m_closesLock, which is taken innermost and held only to change them. Whether
+    // any waits is read without it first by every send (set under it after a name was added).
+    mutable std::vector<std::string> m_waitingCloses;
+    mutable bool m_closesForgotten = false;
+    mutable std::mutex m_closesLock;
+    mutable std::atomic<bool> m_closesWait{false};
     std::atomic<std::uint32_t> m_lostPreparedStatements{0};    // the resets NotePreparedStatementsLost counted
     // The execution whose statements changed the client encoding (written under m_lock; read without it first, as
     // almost every execution changes none).

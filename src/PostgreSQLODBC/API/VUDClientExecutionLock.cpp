@@ -332,11 +332,20 @@ void VUDClient::InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ende
     }
     if (in_ended && !m_noticeRouteInstalled)
         return;
+    if (in_ended)
+    {
+        // Between executions the connection's own hook (the same listener and log as the route's connection sink):
+        // the route's arguments stay installed only while its number runs, so that the route ends (its statement
+        // freed) without waiting for the exchange of a statement that runs later.
+        (void)PQsetNoticeProcessor(m_conn, &PostNotice, &m_connectionNotices);
+        m_installedNoticeArgument = &m_connectionNotices;
+        m_noticeRouteInstalled = false;
+        return;
+    }
     const NoticeRoute& route = found->second;
-    void* argument = in_ended ? route.connectionArgument : route.statementArgument;
-    (void)PQsetNoticeProcessor(m_conn, route.processor, argument);
-    m_installedNoticeArgument = argument;
-    m_noticeRouteInstalled = !in_ended;
+    (void)PQsetNoticeProcessor(m_conn, route.processor, route.statementArgument);
+    m_installedNoticeArgument = route.statementArgument;
+    m_noticeRouteInstalled = true;
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -294,25 +294,41 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<DSI::I
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatusInExchange();
-    if (!m_reusePreparedResults)
-    {
-        ForgetResults();
-        const int count = in_params != nullptr ? static_cast<int>(in_params->size()) : 0;
-        m_currentResult.Reset(PQprepare(m_conn, in_name.c_str(), in_sql.c_str(), count, nullptr));
-        if (m_currentResult.Get() == nullptr)
-            ThrowFromError(Msg::PostgreSQLODBC::VUDPrepareError, VUDError(m_conn, false));
-        CheckForErrorResult();
-    }
     if (in_params != nullptr)
-        return VUDResultSetPtr();
-    if (!m_reusePreparedResults)
     {
-        m_describedResult.Reset(PQdescribePrepared(m_conn, in_name.c_str()));
-        if (PQresultStatus(m_describedResult.Get()) != RESULT_COMMAND_OK)
-            ThrowFromError(Msg::PostgreSQLODBC::VUDPrepareError, VUDError(m_conn, false));
+        if (!m_reusePreparedResults)
+        {
+            ForgetResults();
+            m_currentResult.Reset(
+                PQprepare(m_conn, in_name.c_str(), in_sql.c_str(), static_cast<int>(in_params->size()), nullptr));
+            if (m_currentResult.Get() == nullptr)
+                ThrowFromError(Msg::PostgreSQLODBC::VUDPrepareError, VUDError(m_conn, false));
+            CheckForErrorResult();
+        }
+        return VUDResultSetPtr();
     }
-    return VUDResultSetSeam::Create(*this, m_describedResult.Get(), m_log, true, IsODBC3(), in_executionNumber,
-                                    m_maxRows);
+    if (m_reusePreparedResults)
+        return VUDResultSetSeam::Create(*this, m_describedResult.Get(), m_log, true, IsODBC3(), in_executionNumber,
+                                        m_maxRows);
+    ForgetResults();
+    // The Parse and its Describe in one message group: the server's refusal of the text is the first result, as a
+    // prepare's was; otherwise it is the description, and the group's end follows.
+    if (PQsendPrepareAndDescribe(m_conn, in_name.c_str(), in_sql.c_str(), 0, nullptr) == 0)
+        ThrowFromError(Msg::PostgreSQLODBC::VUDPrepareError, VUDError(m_conn, false));
+    m_currentResult.Reset(PQgetResult(m_conn));
+    if (m_currentResult.Get() == nullptr)
+        ThrowFromError(Msg::PostgreSQLODBC::VUDPrepareError, VUDError(m_conn, false));
+    CheckForErrorResult();
+    while (pg_result* rest = PQgetResult(m_conn))
+        PQclear(rest);
+    if (PQresultStatus(m_currentResult.Get()) != RESULT_COMMAND_OK)
+        ThrowFromError(Msg::PostgreSQLODBC::VUDPrepareError, VUDError(m_conn, false));
+    // The description is the current result while its result set is made (which checks it), then the held one: it
+    // outlives the next command's results.
+    VUDResultSetPtr description =
+        VUDResultSetSeam::Create(*this, m_currentResult.Get(), m_log, true, IsODBC3(), in_executionNumber, m_maxRows);
+    m_describedResult.Reset(m_currentResult.Release());
+    return description;
 }
 
 VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<std::string>& in_textParams,
@@ -386,13 +402,6 @@ void VUDClient::ExecutePrepared(std::vector<std::string>& in_textParams, const s
                             0) == 0)
         ThrowExecuteError();
     ApplySingleRowMode();
-}
-
-void VUDClient::ClosePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber)
-{
-    CheckForValidExecutionNumber(in_executionNumber);
-    CriticalSectionLock exchange(m_exchangeLock);
-    (void)PQclosePrepared(m_conn, in_name.c_str());
 }
 
 std::uint32_t VUDClient::GetPreparedStatementResets() const

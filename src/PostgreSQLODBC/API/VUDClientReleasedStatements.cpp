@@ -1,59 +1,29 @@
-// VUDClient: the close of the server statements executors are done with, at once or before the next send.
+// VUDClient: the closes of the server statements executors are done with, kept for the next message group.
 #include "PostgreSQLODBC/API/VUDClient.h"
 
 #include "DriverSupport/DSLogHelpers.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
-#include "Support/ErrorException.h"
-#include "Support/PlatformAbstraction/CriticalSectionLock.h"
-#include "Support/ovrin_throw.h"
 
 namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-using Support::CriticalSectionLock;
-
 namespace
 {
 const char* const RELEASE_LOG_CLASS = "VUDClient";
 constexpr char CLOSE_STATEMENT = 'S'; // the Close message's target: a prepared statement
 } // namespace
 
-void VUDClient::ReleasePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber) noexcept
+void VUDClient::ReleasePreparedStatement(const std::string& in_name, std::int32_t) noexcept
 {
     try
     {
-        const auto another = [&] { return m_executionNumber != -1 && m_executionNumber != in_executionNumber; };
-        {
-            // Another execution holds the connection (its rows may be streaming, its cursor open): the close waits,
-            // and the free waits for none of that execution's exchanges.
-            CriticalSectionLock lock(m_lock);
-            if (another())
-            {
-                m_releasedStatements.push_back(in_name);
-                return;
-            }
-        }
-        CriticalSectionLock exchange(m_exchangeLock);
-        if (m_conn == nullptr || PQstatus(m_conn) != CONNECTION_OK)
-        {
-            // The session is gone, and its statements with it; the connection's error stays as the loss left it.
-            if (m_parentConnection != nullptr)
-                m_parentConnection->ForgetPreparedStatementName(in_name);
-            return;
-        }
-        {
-            CriticalSectionLock lock(m_lock);
-            if (another() || !IsQuiet())
-            {
-                m_releasedStatements.push_back(in_name);
-                return;
-            }
-        }
-        if (!CloseReleased(in_name))
-            OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, RELEASE_LOG_CLASS, "ReleasePreparedStatement",
-                              "The connection failed while the statement %s was closed", in_name.c_str());
+        // Nothing of the connection is touched: the close waits for whichever message group goes next, and the free
+        // waits for no exchange of another statement's, nor for a network that stopped answering.
+        ClosePreparedStatement(in_name, -1);
+        if (m_parentConnection != nullptr)
+            m_parentConnection->ForgetPreparedStatementName(in_name);
     }
     catch (...)
     {
@@ -61,58 +31,55 @@ void VUDClient::ReleasePreparedStatement(const std::string& in_name, std::int32_
     }
 }
 
+void VUDClient::ClosePreparedStatement(const std::string& in_name, std::int32_t)
+{
+    const std::lock_guard<std::mutex> lock(m_closesLock);
+    if (m_closesForgotten)
+        return;
+    m_waitingCloses.push_back(in_name);
+    m_closesWait.store(true, std::memory_order_release);
+}
+
 std::size_t VUDClient::GetWaitingCloseCount() const
 {
-    CriticalSectionLock lock(m_lock);
-    return m_releasedStatements.size();
+    const std::lock_guard<std::mutex> lock(m_closesLock);
+    return m_waitingCloses.size();
 }
 
-void VUDClient::CloseReleasedStatements()
+void VUDClient::DeferWaitingCloses()
 {
+    // Almost every send finds none: one reading. A close released while it is read goes with the group after.
+    if (!m_closesWait.load(std::memory_order_acquire))
+        return;
     std::vector<std::string> names;
     {
-        CriticalSectionLock lock(m_lock);
-        // Something unread (a notice, the server's farewell) is the next command's to read, as it would be without
-        // the closes: they wait for the send after it.
-        if (m_releasedStatements.empty() || !IsQuiet())
-            return;
-        names.swap(m_releasedStatements);
+        const std::lock_guard<std::mutex> lock(m_closesLock);
+        names.swap(m_waitingCloses);
+        m_closesWait.store(false, std::memory_order_relaxed);
     }
-    for (std::size_t i = 0; i < names.size(); ++i)
+    if (names.empty())
+        return;
+    if (PQstatus(m_conn) != CONNECTION_OK)
     {
-        if (CloseReleased(names[i]))
-            continue;
-        // The session ended meanwhile: its statements are gone, and the send fails as it would have.
-        for (std::size_t rest = i + 1; rest < names.size() && m_parentConnection != nullptr; ++rest)
-            m_parentConnection->ForgetPreparedStatementName(names[rest]);
-        ThrowExecuteError();
+        ForgetWaitingCloses();
+        return;
+    }
+    for (const std::string& name : names)
+    {
+        // Kept by the protocol client until a group goes (a send refused before it wrote anything leaves them for
+        // the next one); out of memory, the statement stays on the server until the session ends.
+        if (PQdeferClose(m_conn, CLOSE_STATEMENT, name.c_str()) == 0)
+            OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, RELEASE_LOG_CLASS, "DeferWaitingCloses",
+                              "The close of the statement %s could not be kept", name.c_str());
     }
 }
 
-bool VUDClient::IsQuiet() const
+void VUDClient::ForgetWaitingCloses() const
 {
-    if (m_conn == nullptr || PQstatus(m_conn) != CONNECTION_OK)
-        return false;
-    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
-    if (status != TRANS_IDLE && status != TRANS_INTRANS && status != TRANS_INERROR)
-        return false;
-    return pqReadReady(m_conn) == 0;
-}
-
-bool VUDClient::CloseReleased(const std::string& in_name)
-{
-    // The connection is idle: nothing is read away before the close, and its answer is read to its end here.
-    bool failed = PQsendClose(m_conn, CLOSE_STATEMENT, in_name.c_str()) == 0;
-    while (pg_result* answer = PQgetResult(m_conn))
-    {
-        failed = failed || IsErrorStatus(PQresultStatus(answer));
-        PQclear(answer);
-    }
-    if (m_parentConnection != nullptr)
-        m_parentConnection->ForgetPreparedStatementName(in_name);
-    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, RELEASE_LOG_CLASS, "CloseReleased", "Closed the statement %s%s",
-                    in_name.c_str(), failed ? " (the close failed)" : "");
-    return PQstatus(m_conn) == CONNECTION_OK;
+    const std::lock_guard<std::mutex> lock(m_closesLock);
+    m_closesForgotten = true;
+    m_waitingCloses.clear();
+    m_closesWait.store(false, std::memory_order_relaxed);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -62,6 +62,10 @@ void VUDClient::CheckForErrorResult()
     // stream on to its failure) is still this command's failure, whatever that command left on the connection.
     const VUDError error(m_currentResult.Get(), m_conn);
     DiscardPendingResults(m_executionNumber);
+    // A session lost with the failure (its farewell read, then its end) took its statements along: no close waits
+    // for it any longer.
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        ForgetWaitingCloses();
     // Inside the execution's own transaction, which the error aborted, the lock stays until the execution has ended
     // it: another statement would run in the aborted transaction.
     if (!m_ownTransaction)

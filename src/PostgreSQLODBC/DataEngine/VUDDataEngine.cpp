@@ -58,7 +58,10 @@ VUDDataEngine::~VUDDataEngine()
     try
     {
         VUDConnection* connection = ParentConnection(m_statement);
-        if (VUDClient* client = connection != nullptr ? connection->GetClient() : nullptr)
+        // Only what the engine's execution still holds is read away: a free waits for no exchange of another
+        // statement's.
+        VUDClient* client = connection != nullptr ? connection->GetClient() : nullptr;
+        if (client != nullptr && client->HoldsExecution(m_executionNumber))
         {
             client->DiscardPendingResults(m_executionNumber);
             client->FinishExecution(m_executionNumber);

@@ -106,6 +106,9 @@ void VUDQueryExecutor::Describe()
     // a cursor or in copied rows, whatever the connection's last execution chose.
     m_client.SetDeclareFetch(false, m_executionNumber);
     m_client.SetCopyRows(false);
+    // Read before the Parse: a reset of the session's statements after it (another statement's DISCARD ALL) has the
+    // first execution prepare the statement again.
+    const std::uint32_t resets = m_client.GetPreparedStatementResets();
     VUDResultSetPtr described;
     m_client.RunWithTimeLimit(QueryTimeout(), [&]
                               { described = m_client.Prepare(m_text, nullptr, m_statementName, m_executionNumber); });
@@ -119,7 +122,18 @@ void VUDQueryExecutor::Describe()
             m_directExecute = true;
         File(described.release());
     }
-    m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
+    if (m_directExecute)
+    {
+        // A statement that returns rows runs as text: its server statement is not needed, and its close goes at the
+        // head of the connection's next message group.
+        m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
+        return;
+    }
+    // The statement the executions run: its first execution binds it as it stands (no second Parse), and it goes
+    // with the executor (VUDClient::ReleasePreparedStatement) or the session.
+    m_preparedAtResets = resets;
+    if (VUDConnection* connection = m_client.GetParentConnection())
+        connection->AddPreparedStatementName(m_statementName);
 }
 
 VUDQueryExecutor::~VUDQueryExecutor()
@@ -129,15 +143,19 @@ VUDQueryExecutor::~VUDQueryExecutor()
     {
         // A statement freed while it was being given data at execution leaves its pieces behind.
         m_client.DiscardPushedParamData(m_executionNumber);
-        m_client.DiscardPendingResults(m_executionNumber);
-        m_client.FinishExecution(m_executionNumber);
+        // Only what this execution still holds is read away: a free waits for no exchange of another statement's.
+        if (m_client.HoldsExecution(m_executionNumber))
+        {
+            m_client.DiscardPendingResults(m_executionNumber);
+            m_client.FinishExecution(m_executionNumber);
+        }
     }
     catch (...)
     {
         OVRIN_ERROR_TRACE();
     }
     // The server statement the executions ran is this executor's alone: it goes with it (the statement freed, prepared
-    // again or given another text), now or once the connection is free of another execution's results.
+    // again or given another text), at the head of the connection's next message group; nothing is sent here.
     if (m_preparedAtResets)
         m_client.ReleasePreparedStatement(m_statementName, m_executionNumber);
 }
@@ -328,8 +346,13 @@ bool VUDQueryExecutor::ExecuteSet(DSI::IParameterSetIter* in_inputParameters, bo
     SetProcedureTypes();
     if (!m_directExecute)
     {
-        // Prepared again after a command of the session removed prepared statements (an earlier set's too): closed
-        // first, since a DEALLOCATE of another name left it there.
+        // The statement SQLPrepare parsed and described is the one every execution binds, whatever the application
+        // bound: its parameters were left untyped at that Parse, so the types the server gave them then are the
+        // ones it reads each execution's values by, and no binding asks for a Parse of its own. The one case that
+        // parses again: a command of the session removed prepared statements since (DEALLOCATE, DEALLOCATE ALL,
+        // DISCARD ALL, an earlier set's too, or a failure that named the statement missing), and the statement may
+        // be gone; it is closed first, in the same message group as the Parse, since a DEALLOCATE of another name
+        // left it there.
         const std::uint32_t resets = m_client.GetPreparedStatementResets();
         if (m_preparedAtResets != resets)
         {

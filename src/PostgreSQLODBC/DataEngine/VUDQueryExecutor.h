@@ -59,14 +59,16 @@ struct VUDExecutorSetup
 class VUDQueryExecutor : public DSI::IQueryExecutor
 {
 public:
-    /// Without direct execution describes the statement on the server at once (a statement that returns rows is
-    /// from then on sent as text; one that returns a count is prepared at its first execution): the parameter types
-    /// described then are the ones every execution declares, sent as text, through a cursor or in batches, whatever
-    /// the bindings. Ends with the execution released. Errors of the client pass through.
+    /// Without direct execution describes the statement on the server at once, its Parse and Describe in one round
+    /// trip (a statement that returns rows is from then on sent as text, and the described statement closed with
+    /// the connection's next message group; one that returns a count keeps it, and its executions bind it): the
+    /// parameter types described then are the ones every execution declares, sent as text, through a cursor or in
+    /// batches, whatever the bindings. Ends with the execution released. Errors of the client pass through.
     VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_client, DSI::IStatement* in_statement,
                      Support::ILogger* in_log);
-    /// The statement prepared on the server for the executions is closed there (VUDClient::ReleasePreparedStatement):
-    /// the executor of a freed statement, or of one prepared again or executed with another text, leaves none behind.
+    /// The statement prepared on the server for the executions is closed there (VUDClient::ReleasePreparedStatement,
+    /// at the head of the connection's next message group; nothing is sent here): the executor of a freed statement,
+    /// or of one prepared again or executed with another text, leaves none behind.
     ~VUDQueryExecutor() override;
 
     /// Asks the server to cancel this statement's execution while it holds the connection (it sends, or reads its

@@ -10,6 +10,7 @@
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "PostgreSQLODBC/support/EmptyParameterSet.h"
 #include "Support/AttributeData.h"
@@ -74,12 +75,20 @@ protected:
 
     VUDConnection& Connection() { return static_cast<VUDConnection&>(*m_connection); }
 
+    /// The first value of the text's first row, run through the connection's client as an execution of its own (a
+    /// statement of the application: the closes that wait go at the head of its message group); "<failed>" without
+    /// rows.
     std::string Scalar(const std::string& in_sql)
     {
-        pg_conn* conn = Connection().GetClient()->GetPGConn();
-        pg_result* result = PQexec(conn, in_sql.c_str());
-        std::string value = RESULT_TUPLES_OK == PQresultStatus(result) ? PQgetvalue(result, 0, 0) : "<failed>";
-        PQclear(result);
+        VUDClient& client = *Connection().GetClient();
+        const std::int32_t number = client.NextExecutionNumber();
+        VUDResultSetPtr rows = client.ExecuteDirect(in_sql, number, false);
+        const pg_result* result = rows ? rows->GetPGResult() : nullptr;
+        std::string value =
+            RESULT_TUPLES_OK == PQresultStatus(result) && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "<failed>";
+        rows.reset();
+        client.DiscardPendingResults(number);
+        client.FinishExecution(number);
         return value;
     }
 

@@ -203,7 +203,7 @@ TEST_F(ExecutorService, DeclaredCursorReadsEveryRow)
 
 // A count statement is prepared on the server once and executed there again and again; its executor takes it along
 // when it goes, also while another statement's rows are still being read in each fetch mode: the close waits for the
-// connection there (never mixed into the rows) and goes before the next statement.
+// connection's next message group (never mixed into the rows, never a round trip of its own) and goes at its head.
 TEST_F(ExecutorService, PreparedStatementGoesWithItsExecutor)
 {
     struct Mode
@@ -211,11 +211,11 @@ TEST_F(ExecutorService, PreparedStatementGoesWithItsExecutor)
         const char* name;
         bool singleRow;
         bool cursor;
-        std::size_t waitingAfterFree; // the close waits while the other statement holds the connection
+        std::size_t waitingAfterFree; // the close waits for the next message group
     };
     const Mode modes[] = {
-        {"whole results", false, false, 0}, // the rows are in memory: the connection is free for the close
-        {"single rows", true, false, 1},    // the rows stream: the close waits for the next statement
+        {"whole results", false, false, 1}, // the rows are in memory: nothing is sent for the free all the same
+        {"single rows", true, false, 1},    // the rows stream on
         {"server cursor", false, true, 1},  // the cursor holds the connection between its blocks
     };
     for (const Mode& mode : modes)
@@ -250,8 +250,9 @@ TEST_F(ExecutorService, PreparedStatementGoesWithItsExecutor)
     }
 }
 
-// A close never reads what the server sent first: after the server ended the session, the next statement fails as
-// it does without a close waiting, and on a connection known lost nothing is sent and its error stays.
+// A close never reads what the server sent first: after the server ended the session, the next statement (whose group
+// carries the close that waits) fails as it does without a close waiting, and on a connection known lost nothing is
+// sent, its error stays, and no close is kept.
 TEST_F(ExecutorService, CloseOnALostConnectionChangesNothing)
 {
     std::vector<std::string> failures;
@@ -289,6 +290,8 @@ TEST_F(ExecutorService, CloseOnALostConnectionChangesNothing)
         const std::string error = PQerrorMessage(client.GetPGConn());
         second.reset();
         EXPECT_EQ(error, PQerrorMessage(client.GetPGConn())) << "the close of a lost session sends nothing";
+        EXPECT_EQ(0u, client.GetWaitingCloseCount()) << "a lost session keeps no close";
+        EXPECT_EQ(0, PQdeferredCloses(client.GetPGConn()));
     }
     ASSERT_EQ(2u, failures.size());
     EXPECT_EQ(failures[0], failures[1]);

@@ -4,13 +4,17 @@
 // statement freed while another thread's rollback closes its cursor counts that cursor closed once, an end of a
 // transaction reaches a statement whose call runs on another thread, an end of a transaction is refused while another
 // thread's SQLPutData or SQLParamData runs, and a statement's allocation and free answer only their own thread's
-// warnings (the free none).
+// warnings (the free none); the round trips of the main shapes of statement, and a free that waits for no other
+// exchange of the connection.
 #include "DSI/DSITestSupport.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/Statement/Statement.h"
 #include "ODBC/Statement/StatementState.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "Support/ComponentId.h"
 #include "Support/DiagState.h"
@@ -495,6 +499,239 @@ TEST_F(DriverHandles, AStatementsAllocationAndFreeAnswerOnlyTheirOwnWarnings)
         SQLUINTEGER level = 0;
         EXPECT_EQ(SQL_SUCCESS, SQLGetConnectAttr(m_dbc, SQL_ATTR_TXN_ISOLATION, &level, 0, nullptr));
         EXPECT_EQ("", States(SQL_HANDLE_DBC, m_dbc)) << "the connection's next function clears the record";
+    }
+}
+
+/// The protocol client of the fixture's connection.
+Ovrin::PostgreSQLODBC::VUDClient& ClientOf(Ovrin::ODBC::Connection& in_connection)
+{
+    auto* connection = dynamic_cast<Ovrin::PostgreSQLODBC::VUDConnection*>(in_connection.GetDSIConnection());
+    EXPECT_NE(nullptr, connection);
+    EXPECT_NE(nullptr, connection->GetClient());
+    return *connection->GetClient();
+}
+
+/// SQLPrepare of the text; "SUCCESS" or the failure.
+std::string Prepare(SQLHSTMT in_stmt, const std::string& in_sql)
+{
+    std::string sql = in_sql;
+    return Answer(SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), SQL_HANDLE_STMT, in_stmt);
+}
+
+// The round trips of the main shapes of statement, counted by the protocol client (the message groups it sends, each
+// answered before the next goes), straight against the driver in every fetch mode: a new text prepared and executed
+// costs 2, SQLPrepare's Parse and Describe in one group (the close of the statement the handle had before at its
+// head) and an execution that binds the statement it described; what SQLNumParams, SQLDescribeParam and
+// SQLNumResultCols answer between them costs none; a repeated execution 1; a direct execution 1, with a parameter or
+// without; a free none, and the query after it counts only the live statements, its group carrying the close first.
+// (Before: 6 for a new text, of which 3 at SQLPrepare, a Parse again at the first SQLExecute and the close of the
+// statement replaced; 1 for the free.)
+TEST_F(DriverHandles, RoundTripsOfTheMainShapes)
+{
+    struct Mode
+    {
+        const char* keys;
+        unsigned long long select; // a SELECT's execution and the end of its rows
+    };
+    const Mode modes[] = {
+        {"", 1},
+        {"UseDeclareFetch=1;Fetch=7", 4}, // BEGIN, DECLARE, the first FETCH, then the cursor's CLOSE with its COMMIT
+        {"SingleRowMode=1", 1},
+        {"UseMultipleStatements=1", 1},
+    };
+    for (const Mode& mode : modes)
+    {
+        SCOPED_TRACE(std::string("keys ") + mode.keys);
+        Connect(mode.keys);
+        Ovrin::PostgreSQLODBC::VUDClient& client = ClientOf(Connection());
+        pg_conn* conn = client.GetPGConn();
+        SQLHSTMT setup = Statement();
+        ASSERT_EQ("", Rows(setup, "create temp table rt_rows (v int, w text)"));
+        SQLHSTMT stmt = Statement();
+        SQLINTEGER value = 5;
+        SQLLEN indicator = 0;
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &value, 0, &indicator));
+        const auto execute = [&] { return Answer(SQLExecute(stmt), SQL_HANDLE_STMT, stmt); };
+        const auto described = [&](SQLSMALLINT in_columns)
+        {
+            SQLSMALLINT params = 0;
+            SQLSMALLINT columns = -1;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            EXPECT_EQ(SQL_SUCCESS, SQLNumParams(stmt, &params));
+            EXPECT_EQ(1, params);
+            EXPECT_EQ(SQL_SUCCESS, SQLDescribeParam(stmt, 1, &type, &size, &digits, &nullable));
+            EXPECT_EQ(SQL_INTEGER, type);
+            EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(stmt, &columns));
+            EXPECT_EQ(in_columns, columns);
+        };
+        struct Shape
+        {
+            const char* what;
+            std::function<void()> run;
+            unsigned long long groups;
+        };
+        const Shape shapes[] = {
+            {"a new text prepared, described and executed",
+             [&]
+             {
+                 EXPECT_EQ("SUCCESS", Prepare(stmt, "insert into rt_rows values (?, 'v1')"));
+                 described(0);
+                 EXPECT_EQ("SUCCESS", execute());
+             },
+             2},
+            {"another new text on the same handle",
+             [&]
+             {
+                 EXPECT_EQ("SUCCESS", Prepare(stmt, "insert into rt_rows values (?, 'v2')"));
+                 EXPECT_EQ("SUCCESS", execute());
+             },
+             2},
+            {"a repeated execution", [&] { EXPECT_EQ("SUCCESS", execute()); }, 1},
+            {"a new SELECT prepared, described and executed",
+             [&]
+             {
+                 EXPECT_EQ("SUCCESS", Prepare(stmt, "select w from rt_rows where v = ? and w = 'v2'"));
+                 described(1);
+                 EXPECT_EQ("SUCCESS", execute());
+                 SQLCHAR text[16] = {};
+                 SQLLEN length = 0;
+                 EXPECT_EQ(SQL_SUCCESS, SQLFetch(stmt));
+                 EXPECT_EQ(SQL_SUCCESS, SQLGetData(stmt, 1, SQL_C_CHAR, text, sizeof(text), &length));
+                 EXPECT_STREQ("v2", reinterpret_cast<const char*>(text));
+                 EXPECT_EQ(SQL_SUCCESS, SQLFetch(stmt));
+                 EXPECT_EQ(SQL_NO_DATA, SQLFetch(stmt));
+                 EXPECT_EQ(SQL_SUCCESS, SQLCloseCursor(stmt));
+             },
+             1 + mode.select},
+            {"a direct execution",
+             [&]
+             {
+                 SQLCHAR sql[] = "insert into rt_rows values (9, 'x')";
+                 EXPECT_EQ("SUCCESS", Answer(SQLExecDirect(stmt, sql, SQL_NTS), SQL_HANDLE_STMT, stmt));
+             },
+             1},
+            {"a direct execution with a parameter",
+             [&]
+             {
+                 SQLCHAR sql[] = "insert into rt_rows values (?, 'y')";
+                 EXPECT_EQ("SUCCESS", Answer(SQLExecDirect(stmt, sql, SQL_NTS), SQL_HANDLE_STMT, stmt));
+             },
+             1},
+            {"a prepared statement's handle freed",
+             [&]
+             {
+                 EXPECT_EQ("SUCCESS", Prepare(stmt, "insert into rt_rows values (?, 'v3')"));
+                 EXPECT_EQ("SUCCESS", execute());
+                 const unsigned long long before = PQmessageGroupsSent(conn);
+                 EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+                 Forget(stmt);
+                 EXPECT_EQ(before, PQmessageGroupsSent(conn)) << "the free sends nothing";
+                 EXPECT_EQ(1u, client.GetWaitingCloseCount());
+             },
+             2},
+            {"a query after the free",
+             [&]
+             {
+                 EXPECT_EQ("0", Rows(setup, "select count(*) from pg_prepared_statements where name ~ "
+                                            "'^PGODBCStmt-[0-9]+$'"))
+                     << "the query's own group closed the freed statement first";
+                 EXPECT_EQ(0u, client.GetWaitingCloseCount());
+             },
+             mode.select},
+        };
+        for (const Shape& shape : shapes)
+        {
+            const unsigned long long before = PQmessageGroupsSent(conn);
+            shape.run();
+            EXPECT_EQ(shape.groups, PQmessageGroupsSent(conn) - before) << shape.what;
+        }
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, setup));
+        Forget(setup);
+        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
+        m_dbc = SQL_NULL_HANDLE;
+    }
+}
+
+/// The first value of the text's first row on a client of its own, as an execution of the number; "<none>" without.
+std::string ClientScalar(Ovrin::PostgreSQLODBC::VUDClient& in_client, const std::string& in_sql, std::int32_t in_number)
+{
+    Ovrin::PostgreSQLODBC::VUDResultSetPtr rows = in_client.ExecuteDirect(in_sql, in_number, false);
+    const pg_result* result = rows ? rows->GetPGResult() : nullptr;
+    const std::string value = result != nullptr && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "<none>";
+    rows.reset();
+    in_client.DiscardPendingResults(in_number);
+    in_client.FinishExecution(in_number);
+    return value;
+}
+
+// A free never waits for another exchange of the connection: while another thread's statement, or a command of the
+// session, waits for the server (for an advisory lock a second session holds), SQLFreeHandle of a prepared statement's
+// handle returns at once and sends nothing; the close waits, and goes at the head of the next message group once that
+// exchange has ended, so that the query after it counts only the live statements. (The free took the connection's
+// exchange when no execution held the connection, and waited there for the whole command; a race let it meet an
+// execution's exchange the same way.)
+TEST_F(DriverHandles, AFreeWaitsForNoExchange)
+{
+    constexpr const char* LOCK_KEY = "930933";
+    Connect();
+    Ovrin::PostgreSQLODBC::VUDClient& client = ClientOf(Connection());
+    Ovrin::PostgreSQLODBC::VUDClient holder(m_settings, &m_log, nullptr);
+    SQLHSTMT setup = Statement();
+    ASSERT_EQ("", Rows(setup, "create temp table rt_freed (v int)"));
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> waits; // runs on another thread until the holder lets the lock go
+    };
+    SQLHSTMT waiting = Statement();
+    const Case cases[] = {
+        {"another statement's execution",
+         [&] { return Rows(waiting, std::string("select 7 from pg_advisory_xact_lock(") + LOCK_KEY + ")"); }},
+        {"a command of the session",
+         [&]
+         {
+             (void)client.ExecuteTransaction(std::string("select pg_advisory_xact_lock(") + LOCK_KEY + ")");
+             return std::string("7");
+         }},
+    };
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SQLHSTMT freed = Statement();
+        ASSERT_EQ("SUCCESS", Prepare(freed, "insert into rt_freed values (1)"));
+        ASSERT_EQ(SQL_SUCCESS, SQLExecute(freed));
+        ASSERT_EQ("t", ClientScalar(holder, std::string("select pg_try_advisory_lock(") + LOCK_KEY + ")", ++number));
+        std::future<std::string> exchange = std::async(std::launch::async, c.waits);
+        // The other exchange is under way once the server has it waiting for the lock.
+        std::string waiters = "0";
+        for (int look = 0; look < 3000 && waiters == "0"; ++look)
+        {
+            waiters = ClientScalar(holder,
+                                   std::string("select count(*) from pg_locks where locktype = 'advisory' and not "
+                                               "granted and objid = ") +
+                                       LOCK_KEY,
+                                   ++number);
+            if (waiters == "0")
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ("1", waiters) << "the other exchange never reached the server";
+        std::future<SQLRETURN> freeing =
+            std::async(std::launch::async, [&] { return SQLFreeHandle(SQL_HANDLE_STMT, freed); });
+        const bool returned = freeing.wait_for(WAIT_BOUND) == std::future_status::ready;
+        EXPECT_TRUE(returned) << "the free waited for the other exchange";
+        EXPECT_EQ(1u, client.GetWaitingCloseCount()) << "the close waits for the next message group";
+        EXPECT_EQ("t", ClientScalar(holder, std::string("select pg_advisory_unlock(") + LOCK_KEY + ")", ++number));
+        EXPECT_EQ("7", exchange.get());
+        EXPECT_EQ(SQL_SUCCESS, freeing.get());
+        Forget(freed);
+        EXPECT_EQ("0", Rows(setup, "select count(*) from pg_prepared_statements where name ~ '^PGODBCStmt-[0-9]+$'"));
+        EXPECT_EQ(0u, client.GetWaitingCloseCount());
     }
 }
 } // namespace driver_handles_test

@@ -1,5 +1,6 @@
 // Fuzz target: random backend byte streams through the message parser and the result accessors.
-// The first input byte chooses the connection's settings; the rest is what the server sent. Property: every
+// The first input byte chooses the connection's settings (with 16, the command carries a close kept for it, whose
+// answers the stream must give first); the rest is what the server sent. Property: every
 // parameter the connection keeps was reported by a ParameterStatus whose two strings fill it exactly (a refused
 // message sets nothing).
 #include "../FuzzRequire.h"
@@ -110,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // No socket: the command is recorded and the server's bytes are placed in the input buffer by hand.
     const char* query = (settings & 4) != 0 ? "SELECT 1,\n\tx\r\nFROM t" : "SELECT \xe4\xb8\x80, 'a' -- long";
+    if ((settings & 16) != 0)
+        (void)PQdeferClose(conn, 'S', "PGODBCStmt-1");
     bool queued = (settings & 8) != 0 ? PQsendQueryParams(conn, query, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
                                       : PQsendQuery(conn, query) == 1;
     if (queued && (settings & 2) != 0)

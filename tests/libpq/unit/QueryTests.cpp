@@ -2,6 +2,7 @@
 // mode, prepared statements, copies, a server gone, large values and the client encoding.
 #include "QueryHelpers.h"
 
+#include "libpq/pq_buffers.h"
 #include "libpq/pq_conn.h"
 #include "libpq/pq_fe.h"
 #include "libpq/support/TestConnections.h"
@@ -219,6 +220,158 @@ TEST(Query, DescribeAndClosePrepared)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].type, 'C');
     EXPECT_EQ(sent[1].type, 'S');
+}
+
+// The Parse of a statement and its Describe go in one message group with one Sync, answered as a describe: the
+// description, or the server's refusal of the text (after which the server skips the Describe up to the Sync).
+TEST(Query, PrepareAndDescribeInOneGroup)
+{
+    SocketPairConn t;
+    const unsigned long long groups = PQmessageGroupsSent(t.conn);
+    ASSERT_EQ(PQsendPrepareAndDescribe(t.conn, "s1", "insert into t values ($1)", 0, nullptr), 1);
+    auto sent = splitMessages(t.clientSent());
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(std::string() + sent[0].type + sent[1].type + sent[2].type, "PDS");
+    EXPECT_EQ(sent[0].body, Body().str("s1").str("insert into t values ($1)").i16(0).bytes());
+    EXPECT_EQ(sent[1].body, std::string("Ss1\0", 4));
+    EXPECT_EQ(PQmessageGroupsSent(t.conn), groups + 1);
+    t.serverSends(message('1', Body()) + message('t', Body().i16(1).i32(23)) + message('n', Body()) + readyForQuery());
+    pg_result* res = PQgetResult(t.conn);
+    ASSERT_EQ(PQresultStatus(res), RESULT_COMMAND_OK) << PQresultErrorMessage(res);
+    EXPECT_EQ(PQnparams(res), 1);
+    EXPECT_EQ(PQparamtype(res, 0), 23u);
+    EXPECT_EQ(PQnfields(res), 0);
+    PQclear(res);
+    EXPECT_EQ(PQgetResult(t.conn), nullptr);
+
+    ASSERT_EQ(PQsendPrepareAndDescribe(t.conn, "s2", "select nothing", 0, nullptr), 1);
+    t.serverSends(errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', "42703"}, {'M', "column does not exist"}}) +
+                  readyForQuery());
+    res = PQgetResult(t.conn);
+    EXPECT_EQ(PQresultStatus(res), RESULT_FATAL_ERROR);
+    EXPECT_STREQ(PQresultErrorField(res, PG_DIAG_SQLSTATE), "42703");
+    PQclear(res);
+    EXPECT_EQ(PQgetResult(t.conn), nullptr);
+    EXPECT_EQ(PQtransactionStatus(t.conn), TRANS_IDLE);
+}
+
+// Closes kept for the next command go in its write, in the order they were kept, with a Sync of their own ahead of
+// the command's messages, whatever the command; their answers are passed over, and the command's results are those
+// it gets alone. A close the server refuses changes nothing of the command; its farewell (FATAL) is the command's.
+TEST(Query, DeferredClosesRideTheNextCommand)
+{
+    const std::string closes = message('3', Body()) + message('3', Body()) + readyForQuery('T');
+    const std::string queryAnswer = rowDescription({{"n"}}, false) + dataRow({"7"}) + commandComplete("SELECT 1");
+    struct Case
+    {
+        const char* what;
+        std::string types;       // the message types of the command's write
+        std::string closeAnswer; // what the server answers the closes
+        std::string answer;      // what it answers the command
+        ExecStatusType first;    // the command's first result
+        int results;             // and how many it gets
+        PGTransactionStatusType after;
+    };
+    const Case cases[] = {
+        {"a simple query", "CCSQ", closes, queryAnswer + readyForQuery('T'), RESULT_TUPLES_OK, 1, TRANS_INTRANS},
+        {"an execution", "CCSBDES", closes, message('2', Body()) + queryAnswer + readyForQuery(), RESULT_TUPLES_OK, 1,
+         TRANS_IDLE},
+        {"a prepare and its describe", "CCSPDS", closes,
+         message('1', Body()) + message('t', Body().i16(0)) + message('n', Body()) + readyForQuery(), RESULT_COMMAND_OK,
+         1, TRANS_IDLE},
+        // A refusal of a close (none is known; a server may refuse one) ends at the closes' Sync.
+        {"a refused close", "CCSQ",
+         message('3', Body()) + errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', "XX000"}, {'M', "refused"}}) +
+             readyForQuery('E'),
+         queryAnswer + readyForQuery(), RESULT_TUPLES_OK, 1, TRANS_IDLE},
+        // A session the server ends before it answers: its farewell is the command's failure.
+        {"the server's farewell", "CCSQ",
+         errorResponse({{'S', "FATAL"}, {'V', "FATAL"}, {'C', "57P01"}, {'M', "terminating connection"}}), "",
+         RESULT_FATAL_ERROR, 2, TRANS_UNKNOWN},
+    };
+    for (const Case& c : cases)
+    {
+        SocketPairConn t;
+        ASSERT_EQ(PQdeferClose(t.conn, 'S', "PGODBCStmt-1"), 1);
+        ASSERT_EQ(PQdeferClose(t.conn, 'S', "PGODBCStmt-2"), 1);
+        EXPECT_EQ(PQdeferredCloses(t.conn), 2) << c.what;
+        EXPECT_EQ(t.clientSent(), "") << c.what << ": kept, not sent";
+        const unsigned long long groups = PQmessageGroupsSent(t.conn);
+        const char* values[1] = {"1"};
+        int sent = 0;
+        if (c.types == "CCSBDES")
+            sent = PQsendQueryPrepared(t.conn, "PGODBCStmt-3", 1, values, nullptr, nullptr, 0);
+        else if (c.types == "CCSPDS")
+            sent = PQsendPrepareAndDescribe(t.conn, "PGODBCStmt-3", "select 1", 0, nullptr);
+        else
+            sent = PQsendQuery(t.conn, "select 7");
+        ASSERT_EQ(sent, 1) << c.what;
+        EXPECT_EQ(PQmessageGroupsSent(t.conn), groups + 1) << c.what << ": one group";
+        EXPECT_EQ(PQdeferredCloses(t.conn), 0) << c.what;
+        auto messages = splitMessages(t.clientSent());
+        std::string types;
+        for (const auto& m : messages)
+            types += m.type;
+        EXPECT_EQ(types, c.types) << c.what;
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[0].body, std::string("SPGODBCStmt-1\0", 14)) << c.what;
+        EXPECT_EQ(messages[1].body, std::string("SPGODBCStmt-2\0", 14)) << c.what;
+        t.serverSends(c.closeAnswer + c.answer);
+        if (c.answer.empty())
+            t.closeServer();
+        std::vector<pg_result*> results;
+        while (pg_result* res = PQgetResult(t.conn))
+            results.push_back(res);
+        ASSERT_EQ(static_cast<int>(results.size()), c.results) << c.what;
+        EXPECT_EQ(PQresultStatus(results[0]), c.first) << c.what << ": " << PQresultErrorMessage(results[0]);
+        if (c.first == RESULT_TUPLES_OK)
+        {
+            EXPECT_STREQ(PQgetvalue(results[0], 0, 0), "7") << c.what;
+        }
+        if (c.first == RESULT_FATAL_ERROR)
+        {
+            EXPECT_STREQ(PQresultErrorField(results[0], PG_DIAG_SQLSTATE), "57P01") << c.what;
+        }
+        else
+        {
+            EXPECT_STREQ(PQerrorMessage(t.conn), "") << c.what << ": the closes' answers leave no text";
+        }
+        clearAll(results);
+        EXPECT_EQ(PQtransactionStatus(t.conn), c.after) << c.what;
+    }
+}
+
+// Closes kept while no command can be sent stay kept for the next one that goes; a connection dropped drops them.
+TEST(Query, DeferredClosesWaitForACommandThatGoes)
+{
+    SocketPairConn t;
+    ASSERT_EQ(PQdeferClose(t.conn, 'S', "a"), 1);
+    EXPECT_EQ(PQsendQuery(t.conn, nullptr), 0);
+    EXPECT_EQ(PQdeferredCloses(t.conn), 1) << "a refused command sends nothing";
+    ASSERT_EQ(PQsendQuery(t.conn, "q"), 1);
+    EXPECT_EQ(PQdeferClose(t.conn, 'S', "b"), 1) << "kept while a command runs";
+    EXPECT_EQ(PQsendQuery(t.conn, "again"), 0);
+    EXPECT_EQ(PQdeferredCloses(t.conn), 1);
+    auto first = splitMessages(t.clientSent());
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].body, std::string("Sa\0", 3));
+    t.serverSends(message('3', Body()) + readyForQuery() + commandComplete("SELECT 0") + readyForQuery());
+    std::vector<pg_result*> results;
+    while (pg_result* res = PQgetResult(t.conn))
+        results.push_back(res);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(PQresultStatus(results[0]), RESULT_COMMAND_OK);
+    clearAll(results);
+    EXPECT_EQ(t.clientSent(), "") << "nothing sent while the command was read";
+
+    EXPECT_EQ(PQdeferClose(t.conn, 'S', "c"), 1);
+    EXPECT_EQ(PQdeferredCloses(t.conn), 2);
+    pqDropConnection(t.conn, true);
+    EXPECT_EQ(PQdeferredCloses(t.conn), 0) << "the session's statements went with it";
+    EXPECT_EQ(PQdeferClose(nullptr, 'S', "d"), 0);
+    EXPECT_EQ(PQdeferClose(t.conn, 'S', nullptr), 0);
+    EXPECT_EQ(PQdeferredCloses(nullptr), 0);
+    EXPECT_EQ(PQmessageGroupsSent(nullptr), 0u);
 }
 
 // The connection's last SQLSTATE is that of the command running now: each command starts without the state an earlier
@@ -537,6 +690,8 @@ TEST(Query, ALossDuringACommandIsToldFromTheEndOfAnIdleSession)
     const std::string translatedOnly = errorResponse({{'S', "FATAL"}, {'C', "57P01"}, {'M', "terminating"}});
     const std::string notice = errorResponse({{'S', "NOTICE"}, {'V', "NOTICE"}, {'M', "n"}}, 'N');
     const std::string failure = errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', "22012"}, {'M', "division"}});
+    const std::string closesAnswered = message('3', Body()) + readyForQuery('I');
+    const std::string closesThenBegin = closesAnswered + commandComplete("BEGIN") + ending("FATAL");
     struct Case
     {
         const char* what;
@@ -544,6 +699,7 @@ TEST(Query, ALossDuringACommandIsToldFromTheEndOfAnIdleSession)
         std::string answer;    // else its messages after the command; the server closes after them
         bool sendsCommand;     // a command is sent at all
         int wanted;            // PQlostDuringCommand once the connection is bad
+        bool closes = false;   // the command carries a close kept for it (PQdeferClose), answered first
     };
     const Case cases[] = {
         {"the server ended the idle session", ending("FATAL"), "", true, 0},
@@ -555,6 +711,8 @@ TEST(Query, ALossDuringACommandIsToldFromTheEndOfAnIdleSession)
         {"a notice came before the end", "", notice + ending("FATAL"), true, 1},
         {"an error that does not end the session", "", failure, true, 1},
         {"no answer at all (the network failed)", "", "", true, 1},
+        {"only the carried close was answered before the end", "", closesAnswered + ending("FATAL"), true, 0, true},
+        {"the command's answer began after the close's", "", closesThenBegin, true, 1, true},
     };
     for (const Case& c : cases)
     {
@@ -571,6 +729,10 @@ TEST(Query, ALossDuringACommandIsToldFromTheEndOfAnIdleSession)
         }
         if (c.sendsCommand)
         {
+            if (c.closes)
+            {
+                ASSERT_EQ(PQdeferClose(t.conn, 'S', "s1"), 1);
+            }
             ASSERT_EQ(PQsendQuery(t.conn, "begin; insert into t values (1); select pg_sleep(3)"), 1);
             if (c.whileIdle.empty())
             {
