@@ -339,7 +339,9 @@ setup.execute("drop table %s" % table)
 # SingleRowMode and under UseDeclareFetch: commit() raises the session's 08S01 however often it is called, rollback()
 # returns (the server rolled back what the session had not committed) and after it the switch of autocommit too, and
 # nothing is stored (with the application's BEGIN, and with the text's, they once returned normally; then the rollback
-# raised 08S01 too). Under UseDeclareFetch a session lost while a cursor read its first row is no transaction of the
+# raised 08S01 too). A session lost while idle in its manual-commit transaction and found by rollback() itself: the
+# rollback returns and so does the commit after it (that rollback once raised the server's farewell, 57P01). Under
+# UseDeclareFetch a session lost while a cursor read its first row is no transaction of the
 # application's: commit(), rollback() and the switch return, as they do when the session was lost while idle.
 PYODBC_APPLICATION_TRANSACTIONS = """
 import sys
@@ -435,6 +437,19 @@ for mode in ("", ";SingleRowMode=1", ";UseDeclareFetch=1;Fetch=7"):
                 print("LOST", name, end, e.args[0])
         print("LOST", name, "stored", seen(9))
         c.close()
+    # Lost while idle in the manual-commit transaction and found by the cleanup's rollback() itself.
+    c = pyodbc.connect(text + mode, autocommit=False)
+    pid = c.execute("select pg_backend_pid()").fetchone()[0]
+    c.execute("insert into %s values (10)" % table)
+    other.execute("select pg_terminate_backend(?, 5000)", pid).fetchall()
+    for end, call in (("rollback", c.rollback), ("commit", c.commit)):
+        try:
+            call()
+            print("FOUND", end, "accepted")
+        except pyodbc.Error as e:
+            print("FOUND", end, e.args[0])
+    print("FOUND stored", seen(10))
+    c.close()
 c = pyodbc.connect(text + ";UseDeclareFetch=1;Fetch=7", autocommit=True)
 pid = c.execute("select pg_backend_pid()").fetchone()[0]
 cursor = c.cursor()
@@ -459,10 +474,11 @@ PYODBC_APPLICATION_WANTED = [
     "RESET BEFORE idle in transaction ['serializable', 'off', '%XID%']",
     "RESET AFTER idle ['read committed', 'off', 'none'] 0", "RESET NEXT idle 1", "RESET CLOSE 0 1",
     "RESET BEGIN 0 ['read committed', 'off', 'none']", "SWITCHED 1",
-] + ["LOST %s %s" % (name, answer) for mode in range(3) for name in ("begin", "failed", "manual", "text")
-     for answer in ("next True", "commit 08S01", "commit 08S01", "rollback accepted", "autocommit accepted",
-                    "stored 0")
-     ] + ["CURSOR %s accepted" % end for end in ("commit", "rollback", "autocommit", "autocommit")]
+] + ([
+    "LOST %s %s" % (name, answer) for name in ("begin", "failed", "manual", "text")
+    for answer in ("next True", "commit 08S01", "commit 08S01", "rollback accepted", "autocommit accepted", "stored 0")
+] + ["FOUND rollback accepted", "FOUND commit accepted", "FOUND stored 0"]) * 3 + [
+    "CURSOR %s accepted" % end for end in ("commit", "rollback", "autocommit", "autocommit")]
 
 
 def case_jwt(library, messages, service):

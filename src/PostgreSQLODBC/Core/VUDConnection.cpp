@@ -383,18 +383,28 @@ void VUDConnection::Rollback()
     VUDClient& client = Client();
     if (client.HoldsCursorTransaction())
         return;
-    if (client.IsTransactionLost())
+    if (!client.IsTransactionLost())
     {
-        // A session that ends takes what it had not committed with it: the rollback has happened, and is answered
-        // with a warning that says so. From here on the session answers as one lost while idle.
-        client.ForgetLostTransaction();
-        if (Support::IWarningListener* warnings = GetWarningListener())
-            warnings->PostWarning(Support::DIAG_GENERAL_WARNING, VUD_ERROR,
-                                  Msg::PostgreSQLODBC::VUDLostTransactionRolledBack, -1, -1);
-        return;
+        try
+        {
+            VUDSessionCommands::Rollback(client);
+            client.SendWaitingSetting();
+            return;
+        }
+        catch (const Support::ErrorException&)
+        {
+            // The ROLLBACK itself found the session gone (the server had ended it while the application was idle in
+            // its transaction: an administrator, a time limit on idle transactions): what it held went as well.
+            if (!client.IsTransactionLost())
+                throw;
+        }
     }
-    VUDSessionCommands::Rollback(client);
-    client.SendWaitingSetting();
+    // A session that ends takes what it had not committed with it: the rollback has happened, and is answered with a
+    // warning that says so. From here on the session answers as one lost while idle.
+    client.ForgetLostTransaction();
+    if (Support::IWarningListener* warnings = GetWarningListener())
+        warnings->PostWarning(Support::DIAG_GENERAL_WARNING, VUD_ERROR,
+                              Msg::PostgreSQLODBC::VUDLostTransactionRolledBack, -1, -1);
 }
 
 DSI::IConnection::TransactionStatus VUDConnection::GetTransactionStatus()
