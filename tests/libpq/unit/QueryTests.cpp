@@ -255,6 +255,54 @@ TEST(Query, PrepareAndDescribeInOneGroup)
     EXPECT_EQ(PQtransactionStatus(t.conn), TRANS_IDLE);
 }
 
+// The Parse of a named statement and its execution go in one message group with one Sync, answered as an execution:
+// the rows (the ParseComplete passed over, single-row mode allowed), or the server's refusal of the text (after which
+// the server skips the rest up to the Sync).
+TEST(Query, PrepareAndExecuteInOneGroup)
+{
+    SocketPairConn t;
+    const unsigned long long groups = PQmessageGroupsSent(t.conn);
+    const char* values[1] = {"pg_am"};
+    ASSERT_EQ(PQsendPrepareAndExecute(t.conn, "s1", "select $1::text", 1, nullptr, values, nullptr, nullptr, 0), 1);
+    auto sent = splitMessages(t.clientSent());
+    std::string types;
+    for (const auto& m : sent)
+        types += m.type;
+    EXPECT_EQ(types, "PBDES");
+    EXPECT_EQ(sent[0].body, Body().str("s1").str("select $1::text").i16(0).bytes());
+    EXPECT_EQ(sent[1].body, Body().str("").str("s1").i16(0).i16(1).i32(5).raw("pg_am").i16(1).i16(0).bytes());
+    EXPECT_EQ(PQmessageGroupsSent(t.conn), groups + 1);
+    ASSERT_EQ(PQsetSingleRowMode(t.conn), 1);
+    t.serverSends(message('1', Body()) + message('2', Body()) + rowDescription({{"text"}}, false) + dataRow({"pg_am"}) +
+                  commandComplete("SELECT 1") + readyForQuery());
+    pg_result* res = PQgetResult(t.conn);
+    ASSERT_EQ(PQresultStatus(res), RESULT_SINGLE_TUPLE) << PQresultErrorMessage(res);
+    EXPECT_STREQ(PQgetvalue(res, 0, 0), "pg_am");
+    PQclear(res);
+    res = PQgetResult(t.conn);
+    EXPECT_EQ(PQresultStatus(res), RESULT_TUPLES_OK);
+    PQclear(res);
+    EXPECT_EQ(PQgetResult(t.conn), nullptr);
+
+    ASSERT_EQ(PQsendPrepareAndExecute(t.conn, "s2", "select nothing", 0, nullptr, nullptr, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(splitMessages(t.clientSent()).size(), 5u);
+    t.serverSends(errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', "42703"}, {'M', "column does not exist"}}) +
+                  readyForQuery());
+    res = PQgetResult(t.conn);
+    EXPECT_EQ(PQresultStatus(res), RESULT_FATAL_ERROR);
+    EXPECT_STREQ(PQresultErrorField(res, PG_DIAG_SQLSTATE), "42703");
+    PQclear(res);
+    EXPECT_EQ(PQgetResult(t.conn), nullptr);
+    EXPECT_EQ(PQtransactionStatus(t.conn), TRANS_IDLE);
+
+    // A statement name and a text are required, as for a prepare.
+    EXPECT_EQ(PQsendPrepareAndExecute(t.conn, nullptr, "q", 0, nullptr, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_STREQ(PQerrorMessage(t.conn), "statement name is a null pointer\n");
+    EXPECT_EQ(PQsendPrepareAndExecute(t.conn, "s3", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_STREQ(PQerrorMessage(t.conn), "command string is a null pointer\n");
+    EXPECT_EQ(t.clientSent(), "");
+}
+
 // Closes kept for the next command go in its write, in the order they were kept, with a Sync of their own ahead of
 // the command's messages, whatever the command; their answers are passed over, and the command's results are those
 // it gets alone. A close the server refuses changes nothing of the command; its farewell (FATAL) is the command's.
