@@ -4,8 +4,9 @@
 // statement freed while another thread's rollback closes its cursor counts that cursor closed once, an end of a
 // transaction reaches a statement whose call runs on another thread, an end of a transaction is refused while another
 // thread's SQLPutData or SQLParamData runs, and a statement's allocation and free answer only their own thread's
-// warnings (the free none); the round trips of the main shapes of statement, and a free that waits for no other
-// exchange of the connection.
+// warnings (the free none); the round trips of the main shapes of statement and of catalog functions, a catalog
+// statement whose first message group failed prepared again, and a free that waits for no other exchange of the
+// connection.
 #include "DSI/DSITestSupport.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
