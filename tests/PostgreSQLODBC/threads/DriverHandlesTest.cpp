@@ -172,6 +172,18 @@ protected:
     /// The statement leaves TearDown's list (the test freed it).
     void Forget(SQLHSTMT in_stmt) { std::erase(m_statements, in_stmt); }
 
+    /// Frees the test's statements and ends the connection, each answering SQL_SUCCESS, so that the next Connect
+    /// starts afresh.
+    void Disconnect()
+    {
+        for (SQLHSTMT stmt : m_statements)
+            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        m_statements.clear();
+        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
+        m_dbc = SQL_NULL_HANDLE;
+    }
+
     /// The driver's object behind the connection handle.
     Ovrin::ODBC::Connection& Connection()
     {
@@ -435,14 +447,7 @@ TEST_F(DriverHandles, AnEndOfATransactionIsRefusedWhileAnotherThreadSendsDataAtE
             EXPECT_EQ("0", Rows(other, "select count(*) from zv_ends")) << "nothing of the transaction is stored";
         }
         EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
-        for (SQLHSTMT freed : {stmt, other})
-        {
-            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, freed));
-            Forget(freed);
-        }
-        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
-        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
-        m_dbc = SQL_NULL_HANDLE;
+        Disconnect();
     }
 }
 
@@ -685,11 +690,7 @@ TEST_F(DriverHandles, RoundTripsOfTheMainShapes)
             shape.run();
             EXPECT_EQ(shape.groups, PQmessageGroupsSent(conn) - before) << shape.what;
         }
-        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, setup));
-        Forget(setup);
-        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
-        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
-        m_dbc = SQL_NULL_HANDLE;
+        Disconnect();
     }
 }
 
@@ -755,14 +756,7 @@ TEST_F(DriverHandles, ACatalogStatementWhoseFirstGroupFailedIsPreparedAgain)
             {
                 EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
             }
-            for (SQLHSTMT freed : {stmt, other})
-            {
-                EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, freed));
-                Forget(freed);
-            }
-            EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
-            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
-            m_dbc = SQL_NULL_HANDLE;
+            Disconnect();
         }
     }
 }
