@@ -695,8 +695,9 @@ TEST_F(DriverHandles, RoundTripsOfTheMainShapes)
 }
 
 // A catalog statement whose first message group failed, at its execution after the server took its Parse (a temporary
-// view in front of the service's view of the external schemas, which SQLTables reads first, fails as it is planned)
-// or at the Parse itself (a failed statement aborted the application's transaction), answers the server's state; the
+// view in front of the service's view of the external schemas, which SQLTables reads first, fails as it is planned;
+// in autocommit, or in a transaction that the failure aborted and a rollback ended: the statement outlives it) or at
+// the Parse itself (a failed statement aborted the application's transaction), answers the server's state; the
 // function's next call prepares it again in the group of its execution, with the close of whatever the server kept
 // under the name at that group's head, in every fetch mode, and the session then holds it once. (Prepared again
 // without that close, a statement whose execution failed was refused its name, 42P05.)
@@ -715,6 +716,10 @@ TEST_F(DriverHandles, ACatalogStatementWhoseFirstGroupFailedIsPreparedAgain)
         {"its execution failed",
          "create temporary view svv_external_schemas as select 'x'::name as schemaname where 1 / 0 = 1", false,
          "ERROR 22012", "drop view svv_external_schemas", 2},
+        // The statement the server took stays after the rollback of the transaction that the failure aborted.
+        {"its execution failed inside a transaction",
+         "create temporary view svv_external_schemas as select 'x'::name as schemaname where 1 / 0 = 1", true,
+         "ERROR 22012", nullptr, 3},
         // The rollback's group, then the transaction's BEGIN and the two statements.
         {"its Parse was refused", "select 1 / 0", true, "ERROR 25P02", nullptr, 3},
     };
