@@ -49,6 +49,7 @@ bool PQsendQueryStart(pg_conn* conn, bool newQuery)
     conn->singleRowMode = false;
     conn->finishAfterResult = false;
     conn->closeSyncsOwed = 0;
+    conn->answerSeen = false;
     return true;
 }
 

@@ -119,6 +119,13 @@ PGTransactionStatusType PQtransactionStatus(const pg_conn* conn);
 // PQtransactionStatus answers 4. 0 before the first ReadyForQuery; 4 for a null connection, or after a ReadyForQuery
 // whose state the library does not know.
 PGTransactionStatusType PQreportedTransactionStatus(const pg_conn* conn);
+// 1 when the connection went bad while a command it had sent waited for its ReadyForQuery, so that the server may have
+// run some or all of it (a BEGIN or a COMMIT within it too) without the client hearing how it ended: the server had
+// answered part of it, or the connection failed before any answer came (a network failure, a time-out). 0 when it went
+// while idle, or when the server ended the session (an error of severity FATAL or PANIC) before it answered anything
+// of the command: a server that ends an idle session sends that error, which the next command then meets first. 0 for
+// a null connection; a new connect starts at 0.
+int PQlostDuringCommand(const pg_conn* conn);
 const char* PQparameterStatus(const pg_conn* conn, const char* name);
 // How many times the connection's kept parameters changed: a parameter the server reported (a value the same as before
 // counts too), or all of them forgotten when the connection went. A caller that read a parameter at one count reads

@@ -103,10 +103,16 @@ public:
     /// thread may be changing it.
     PGTransactionStatusType GetTransactionStatus() const;
 
-    /// The connection is gone (the library reports it bad) while the last status the server reported was inside a
-    /// transaction block or a failed one: that transaction ended without an answer to the client. Read under the
-    /// exchange, as GetTransactionStatus.
+    /// The connection is gone (the library reports it bad) and a transaction of the application's may have gone with
+    /// it unanswered: the last status the server reported was inside a transaction block or a failed one, or the
+    /// connection went while a command was in flight (sent, its ReadyForQuery not come), which may have begun or ended
+    /// one. False for the transaction a server cursor's execution began for itself (SetOwnTransaction), which is that
+    /// statement's, and false once ForgetLostTransaction was called. Read under the exchange, as GetTransactionStatus.
     bool IsTransactionLost() const;
+
+    /// The lost transaction was answered (its rollback, which the server made as the session went): from now on the
+    /// session answers as one lost while idle.
+    void ForgetLostTransaction();
 
     /// How the session reads a plain '...' literal now: with backslash escapes while the server reports
     /// standard_conforming_strings other than "on" (it reports the setting at the start and at every change, a SET of
@@ -727,6 +733,10 @@ private:
     bool m_reusePreparedResults = false;
     bool m_ownTransaction = false;           // the holding execution began a transaction it has not ended yet
     std::atomic<bool> m_manualCommit{false}; // SQL_ATTR_AUTOCOMMIT is off
+    bool m_lostTransactionAnswered = false;  // ForgetLostTransaction was called; under m_lock
+    // The transaction the server holds, or held when the connection went, is the one a server cursor's execution began
+    // (set with m_ownTransaction, ended with it while the connection is up); under m_lock.
+    bool m_cursorTransactionOpen = false;
     // For the transaction's end; written under the exchange and m_lock.
     std::optional<std::pair<SessionSetting, std::string>> m_waitingSetting;
     std::array<std::string, static_cast<std::size_t>(SessionSetting::LAST_SETTING) + 1> m_keptSettings; // by m_lock

@@ -739,6 +739,84 @@ TEST(Query, TheReportedTransactionStateOutlivesTheConnection)
     EXPECT_EQ(PQreportedTransactionStatus(nullptr), TRANS_UNKNOWN);
 }
 
+// A connection lost while a command waited for its ReadyForQuery leaves the command's outcome unknown: the server may
+// have run a BEGIN or a COMMIT of it. Not so when the server ended the session before it answered anything of the
+// command: a server that ends an idle session sends its error first, which the next command then meets.
+TEST(Query, ALossDuringACommandIsToldFromTheEndOfAnIdleSession)
+{
+    const auto ending = [](const char* severity)
+    {
+        return errorResponse({{'S', severity},
+                              {'V', severity},
+                              {'C', "57P01"},
+                              {'M', "terminating connection due to administrator command"}});
+    };
+    const std::string translatedOnly = errorResponse({{'S', "FATAL"}, {'C', "57P01"}, {'M', "terminating"}});
+    const std::string notice = errorResponse({{'S', "NOTICE"}, {'V', "NOTICE"}, {'M', "n"}}, 'N');
+    const std::string failure = errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', "22012"}, {'M', "division"}});
+    const std::string closesAnswered = message('3', Body()) + readyForQuery('I');
+    const std::string closesThenBegin = closesAnswered + commandComplete("BEGIN") + ending("FATAL");
+    struct Case
+    {
+        const char* what;
+        std::string whileIdle; // the server's messages before the command is sent; the server closes after them
+        std::string answer;    // else its messages after the command; the server closes after them
+        bool sendsCommand;     // a command is sent at all
+        int wanted;            // PQlostDuringCommand once the connection is bad
+        bool closes = false;   // the command carries a close kept for it (PQdeferClose), answered first
+    };
+    const Case cases[] = {
+        {"the server ended the idle session", ending("FATAL"), "", true, 0},
+        {"the end is the command's first answer", "", ending("FATAL"), true, 0},
+        {"a PANIC", "", ending("PANIC"), true, 0},
+        {"only the translated severity", "", translatedOnly, true, 0},
+        {"lost while idle, nothing sent", "", "", false, 0},
+        {"part of the answer came before the end", "", commandComplete("BEGIN") + ending("FATAL"), true, 1},
+        {"a notice came before the end", "", notice + ending("FATAL"), true, 1},
+        {"an error that does not end the session", "", failure, true, 1},
+        {"no answer at all (the network failed)", "", "", true, 1},
+        {"only the carried close was answered before the end", "", closesAnswered + ending("FATAL"), true, 0, true},
+        {"the command's answer began after the close's", "", closesThenBegin, true, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SocketPairConn t;
+        NoticeLog notices;
+        notices.attach(t.conn);
+        auto results = runQuery(t, "q", commandComplete("SELECT 0") + readyForQuery('I'));
+        clearAll(results);
+        if (!c.whileIdle.empty() || !c.sendsCommand)
+        {
+            t.serverSends(c.whileIdle);
+            t.closeServer();
+        }
+        if (c.sendsCommand)
+        {
+            if (c.closes)
+            {
+                ASSERT_EQ(PQdeferClose(t.conn, 'S', "s1"), 1);
+            }
+            ASSERT_EQ(PQsendQuery(t.conn, "begin; insert into t values (1); select pg_sleep(3)"), 1);
+            if (c.whileIdle.empty())
+            {
+                t.serverSends(c.answer);
+                t.closeServer();
+            }
+            while (pg_result* res = PQgetResult(t.conn))
+                PQclear(res);
+        }
+        else
+            EXPECT_EQ(PQconsumeInput(t.conn), 0);
+        ASSERT_EQ(PQstatus(t.conn), CONNECTION_BAD);
+        EXPECT_EQ(PQlostDuringCommand(t.conn), c.wanted);
+        // Nothing sent on the lost connection changes it.
+        EXPECT_EQ(PQsendQuery(t.conn, "commit"), 0);
+        EXPECT_EQ(PQlostDuringCommand(t.conn), c.wanted);
+    }
+    EXPECT_EQ(PQlostDuringCommand(nullptr), 0);
+}
+
 TEST(Query, LargeValuesGrowTheInputBuffer)
 {
     SocketPairConn t;
