@@ -5,8 +5,8 @@
 // transaction reaches a statement whose call runs on another thread, an end of a transaction is refused while another
 // thread's SQLPutData or SQLParamData runs, and a statement's allocation and free answer only their own thread's
 // warnings (the free none); the round trips of the main shapes of statement and of catalog functions, a catalog
-// statement whose first message group failed prepared again, and a free that waits for no other exchange of the
-// connection.
+// statement whose first message group failed prepared again (or, the session lost, not sent again), and a free that
+// waits for no other exchange of the connection.
 #include "DSI/DSITestSupport.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
@@ -763,6 +763,38 @@ TEST_F(DriverHandles, ACatalogStatementWhoseFirstGroupFailedIsPreparedAgain)
             }
             Disconnect();
         }
+    }
+}
+
+// A catalog statement whose first message group lost the session (the server took its Parse, and its execution ended
+// the session: a temporary view in front of the service's view of the external schemas terminates its own backend as
+// it is read) answers the server's end of the session; the function's next call answers the loss and sends nothing,
+// neither the statement again nor a close of what the lost session held, in every fetch mode, and the connection ends
+// cleanly.
+TEST_F(DriverHandles, ACatalogStatementWhoseFirstGroupLostTheSessionIsNotSentAgain)
+{
+    for (const char* mode : {"", "UseDeclareFetch=1;Fetch=7", "SingleRowMode=1"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        Connect(mode);
+        Ovrin::PostgreSQLODBC::VUDClient& client = ClientOf(Connection());
+        pg_conn* conn = client.GetPGConn();
+        SQLHSTMT other = Statement();
+        SQLHSTMT stmt = Statement();
+        EXPECT_EQ("", Rows(other, "create temporary view svv_external_schemas as select case when "
+                                  "pg_terminate_backend(pg_backend_pid()) then 'x'::name end as schemaname"));
+        SQLCHAR schema[] = "pg_catalog";
+        SQLCHAR table[] = "pg_am";
+        const auto tables = [&] {
+            return Answer(SQLTables(stmt, nullptr, 0, schema, SQL_NTS, table, SQL_NTS, nullptr, 0), SQL_HANDLE_STMT,
+                          stmt);
+        };
+        EXPECT_EQ("ERROR 57P01", tables()) << "the first call: the server's own end of the session";
+        const unsigned long long before = PQmessageGroupsSent(conn);
+        EXPECT_EQ("ERROR 08S01", tables()) << "the next call";
+        EXPECT_EQ(before, PQmessageGroupsSent(conn)) << "the next call sends nothing";
+        EXPECT_EQ(0u, client.GetWaitingCloseCount());
+        Disconnect();
     }
 }
 
