@@ -372,6 +372,16 @@ int PQsendPrepareAndDescribe(pg_conn* conn, const char* stmtName, const char* qu
                        });
 }
 
+int PQsendPrepareAndExecute(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes,
+                            const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                            int resultFormat)
+{
+    if (!startCommand(conn, true, {{stmtName, NULL_STATEMENT_NAME}, {query, NULL_COMMAND}}, nParams))
+        return 0;
+    return PQsendQueryGuts(conn, query, stmtName, nParams, paramTypes, paramValues, paramLengths, paramFormats,
+                           resultFormat);
+}
+
 int PQsendDescribe(pg_conn* conn, char kind, const char* name)
 {
     if (!startCommand(conn, true, {}))

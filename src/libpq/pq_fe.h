@@ -166,6 +166,12 @@ int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nP
 // refused the text (the Describe is then not run).
 int PQsendPrepareAndDescribe(pg_conn* conn, const char* stmtName, const char* query, int nParams,
                              const Oid* paramTypes);
+// The Parse of the named statement ("" the unnamed one), then its Bind, the Describe of the portal and its Execute, in
+// one message group ended by one Sync: answered as PQsendQueryPrepared is (the ParseComplete passed over), or with the
+// server's error that refused the text (the rest is then not run). Single-row mode may follow, as after a query.
+int PQsendPrepareAndExecute(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes,
+                            const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                            int resultFormat);
 int PQsendDescribe(pg_conn* conn, char kind, const char* name);
 int PQsendClose(pg_conn* conn, char kind, const char* name);
 // Keeps the Close of the named statement ('S') or portal ('P') for the connection's next command (a query, a
