@@ -1,8 +1,9 @@
 // Node's connection.close() after the session was lost inside the application's transaction: the package rolls back
 // first (SQLEndTran with SQL_ROLLBACK) and returns that call's error without disconnecting, so a rollback that fails
 // leaves the connection open for ever. Each round opens a connection, begins a transaction (its own BEGIN, or a text
-// whose backend ends itself after its BEGIN), has a second connection end the backend, meets the loss with a query,
-// and closes; in the default mode, SingleRowMode=1 and UseDeclareFetch=1. Not part of CI (the package comes from the npm
+// whose backend ends itself after its BEGIN), has a second connection end the backend, meets the loss with a query
+// (or, in the shape "found", leaves it to the close's own rollback to find), and closes; in the default mode,
+// SingleRowMode=1 and UseDeclareFetch=1. Not part of CI (the package comes from the npm
 // registry): install odbc@2.6.0 (package.json here) as README.md says, then run it against the test service:
 //     NODE_PATH=<folder>/node_modules node close.js "Driver=<library>;Server=...;Port=...;UID=...;PWD=...;..." [rounds]
 // Prints per mode and shape the closes that returned (and each failed close's records), then "ok" when every close
@@ -12,8 +13,9 @@ const odbc = require("odbc");
 const BOUND_MS = 60000;
 const MODES = ["", ";SingleRowMode=1", ";UseDeclareFetch=1;Fetch=7"];
 const SHAPES = {
-  begin: ["begin", "select 1"],
-  text: ["begin; select pg_terminate_backend(pg_backend_pid())"],
+  begin: { statements: ["begin", "select 1"], meet: true },
+  text: { statements: ["begin; select pg_terminate_backend(pg_backend_pid())"], meet: true },
+  found: { statements: ["begin", "select 1"], meet: false },
 };
 
 function bounded(promise, what) {
@@ -24,7 +26,7 @@ function bounded(promise, what) {
   return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
 }
 
-async function round(base, other, mode, statements, name) {
+async function round(base, other, mode, { statements, meet }, name) {
   const connection = await bounded(odbc.connect(`${base}${mode};ApplicationName=${name}`), "connect");
   for (const sql of statements) {
     try {
@@ -35,10 +37,12 @@ async function round(base, other, mode, statements, name) {
   }
   await bounded(other.query(`select pg_terminate_backend(pid, 5000) from pg_stat_activity
                              where application_name = '${name}'`), "terminate");
-  try {
-    await bounded(connection.query("select 1"), "the query after the loss");
-  } catch (e) {
-    // the loss itself
+  if (meet) {
+    try {
+      await bounded(connection.query("select 1"), "the query after the loss");
+    } catch (e) {
+      // the loss itself
+    }
   }
   try {
     await bounded(connection.close(), "close");
@@ -56,11 +60,11 @@ async function main() {
   const other = await bounded(odbc.connect(base), "connect");
   let failures = 0;
   for (const mode of MODES) {
-    for (const [shape, statements] of Object.entries(SHAPES)) {
+    for (const [shape, steps] of Object.entries(SHAPES)) {
       const prefix = `node-close-${process.pid}-${shape}`;
       let closed = 0;
       for (let i = 0; i < rounds; ++i) {
-        closed += (await round(base, other, mode, statements, `${prefix}-${i}`)) ? 1 : 0;
+        closed += (await round(base, other, mode, steps, `${prefix}-${i}`)) ? 1 : 0;
       }
       console.log(`mode "${mode}" ${shape}: ${closed} of ${rounds} closed`);
       failures += rounds - closed;
