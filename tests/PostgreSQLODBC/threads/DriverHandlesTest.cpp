@@ -669,6 +669,25 @@ std::string ClientScalar(Ovrin::PostgreSQLODBC::VUDClient& in_client, const std:
     return value;
 }
 
+/// Looks from the holder's session every 10 ms, for at most 30 s, until a backend waits for the advisory lock of the
+/// key (the exchange of another session has reached it on the server): "1" then, else the last count. in_number
+/// counts the holder's executions.
+std::string AwaitLockWaiter(Ovrin::PostgreSQLODBC::VUDClient& in_holder, const char* in_key, std::int32_t& io_number)
+{
+    std::string waiters = "0";
+    for (int look = 0; look < 3000 && waiters == "0"; ++look)
+    {
+        waiters = ClientScalar(in_holder,
+                               std::string("select count(*) from pg_locks where locktype = 'advisory' and not "
+                                           "granted and objid = ") +
+                                   in_key,
+                               ++io_number);
+        if (waiters == "0")
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return waiters;
+}
+
 // A free never waits for another exchange of the connection: while another thread's statement, or a command of the
 // session, waits for the server (for an advisory lock a second session holds), SQLFreeHandle of a prepared statement's
 // handle returns at once and sends nothing; the close waits, and goes at the head of the next message group once that
@@ -709,18 +728,7 @@ TEST_F(DriverHandles, AFreeWaitsForNoExchange)
         ASSERT_EQ("t", ClientScalar(holder, std::string("select pg_try_advisory_lock(") + LOCK_KEY + ")", ++number));
         std::future<std::string> exchange = std::async(std::launch::async, c.waits);
         // The other exchange is under way once the server has it waiting for the lock.
-        std::string waiters = "0";
-        for (int look = 0; look < 3000 && waiters == "0"; ++look)
-        {
-            waiters = ClientScalar(holder,
-                                   std::string("select count(*) from pg_locks where locktype = 'advisory' and not "
-                                               "granted and objid = ") +
-                                       LOCK_KEY,
-                                   ++number);
-            if (waiters == "0")
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_EQ("1", waiters) << "the other exchange never reached the server";
+        ASSERT_EQ("1", AwaitLockWaiter(holder, LOCK_KEY, number)) << "the other exchange never reached the server";
         std::future<SQLRETURN> freeing =
             std::async(std::launch::async, [&] { return SQLFreeHandle(SQL_HANDLE_STMT, freed); });
         const bool returned = freeing.wait_for(WAIT_BOUND) == std::future_status::ready;
@@ -732,6 +740,114 @@ TEST_F(DriverHandles, AFreeWaitsForNoExchange)
         Forget(freed);
         EXPECT_EQ("0", Rows(setup, "select count(*) from pg_prepared_statements where name ~ '^PGODBCStmt-[0-9]+$'"));
         EXPECT_EQ(0u, client.GetWaitingCloseCount());
+    }
+}
+
+// A free never waits for another thread's end of a transaction: while a COMMIT waits on the server (the deferred
+// constraint trigger of the session's table waits for an advisory lock a second session holds), sent by SQLEndTran on
+// the connection or on the environment or by the switch to autocommit, SQLFreeHandle and SQLFreeStmt(SQL_DROP) of
+// another statement of the connection return at once with SQL_SUCCESS, in every fetch mode: a prepared statement's (its
+// close waits for the next message group) and an executed one's whose rows were read to their end, its cursor open.
+// Once the lock goes the end answers SQL_SUCCESS, the row is committed and the connection runs on. (The free waited for
+// the end's whole exchange: the connection's state it asks for read the transaction manager's flags under the lock the
+// end holds through its COMMIT.)
+TEST_F(DriverHandles, AFreeWaitsForNoEndOfATransaction)
+{
+    constexpr const char* LOCK_KEY = "930934";
+    struct End
+    {
+        const char* what;
+        std::function<SQLRETURN()> run; // sends the COMMIT, and waits with it
+        SQLSMALLINT answerType;         // the handle whose records tell a failure
+    };
+    const End ends[] = {
+        {"SQLEndTran on the connection", [&] { return SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT); }, SQL_HANDLE_DBC},
+        {"SQLEndTran on the environment", [&] { return SQLEndTran(SQL_HANDLE_ENV, m_env, SQL_COMMIT); },
+         SQL_HANDLE_ENV},
+        {"the switch to autocommit",
+         [&]
+         {
+             return SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                                      SQL_IS_UINTEGER);
+         },
+         SQL_HANDLE_DBC},
+    };
+    struct Freed
+    {
+        const char* what;
+        const char* sql; // prepared, or executed and read to its end
+        bool executed;   // executed, its rows read, its cursor left open
+        bool drop;       // SQLFreeStmt(SQL_DROP); otherwise SQLFreeHandle
+    };
+    const Freed frees[] = {
+        {"SQLFreeHandle of a prepared statement", "select 1 from fl_ends", false, false},
+        {"SQL_DROP of a statement whose rows were read", "select g from generate_series(1, 30) g", true, true},
+    };
+    for (const char* mode : {"", "UseDeclareFetch=1;Fetch=7", "SingleRowMode=1"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        Connect(mode);
+        Ovrin::PostgreSQLODBC::VUDClient holder(m_settings, &m_log, nullptr);
+        std::int32_t number = 0;
+        SQLHSTMT setup = Statement();
+        ASSERT_EQ("", Rows(setup, "create temp table fl_ends (v int)"));
+        ASSERT_EQ("", Rows(setup, std::string("create function pg_temp.fl_wait() returns trigger language plpgsql as "
+                                              "$$ begin perform pg_advisory_xact_lock(") +
+                                      LOCK_KEY + "); return null; end $$"));
+        ASSERT_EQ("", Rows(setup, "create constraint trigger fl_wait after insert on fl_ends deferrable initially "
+                                  "deferred for each row execute function pg_temp.fl_wait()"));
+        int committed = 0;
+        for (const End& end : ends)
+        {
+            for (const Freed& freed : frees)
+            {
+                SCOPED_TRACE(std::string(end.what) + ", " + freed.what);
+                ASSERT_EQ(SQL_SUCCESS,
+                          SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+                ASSERT_EQ("", Rows(setup, "insert into fl_ends values (1)")) << "the COMMIT runs the trigger";
+                SQLHSTMT stmt = Statement();
+                if (freed.executed)
+                {
+                    std::string sql = freed.sql;
+                    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS));
+                    int rows = 0;
+                    while (SQL_SUCCESS == SQLFetch(stmt))
+                        ++rows;
+                    EXPECT_EQ(30, rows);
+                }
+                else
+                {
+                    ASSERT_EQ("SUCCESS", Prepare(stmt, freed.sql));
+                }
+                ASSERT_EQ("t",
+                          ClientScalar(holder, std::string("select pg_try_advisory_lock(") + LOCK_KEY + ")", ++number));
+                std::future<SQLRETURN> ending = std::async(std::launch::async, end.run);
+                ASSERT_EQ("1", AwaitLockWaiter(holder, LOCK_KEY, number)) << "the COMMIT never reached the server";
+                std::future<SQLRETURN> freeing = std::async(
+                    std::launch::async,
+                    [&] { return freed.drop ? SQLFreeStmt(stmt, SQL_DROP) : SQLFreeHandle(SQL_HANDLE_STMT, stmt); });
+                const bool returned = freeing.wait_for(WAIT_BOUND) == std::future_status::ready;
+                EXPECT_TRUE(returned) << "the free waited for the end of the transaction";
+                EXPECT_EQ("t",
+                          ClientScalar(holder, std::string("select pg_advisory_unlock(") + LOCK_KEY + ")", ++number));
+                const SQLRETURN ended = ending.get();
+                EXPECT_EQ(SQL_SUCCESS, ended)
+                    << Answer(ended, end.answerType, SQL_HANDLE_ENV == end.answerType ? m_env : m_dbc);
+                EXPECT_EQ(SQL_SUCCESS, freeing.get());
+                Forget(stmt);
+                EXPECT_EQ(std::to_string(++committed), Rows(setup, "select count(*) from fl_ends"))
+                    << "the row is committed and the connection runs on";
+                EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
+            }
+        }
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, setup));
+        Forget(setup);
+        EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER));
+        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
+        m_dbc = SQL_NULL_HANDLE;
     }
 }
 } // namespace driver_handles_test
