@@ -8,6 +8,7 @@
 // exchange of the connection.
 #include "DSI/DSITestSupport.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/Statement/Statement.h"
@@ -691,9 +692,12 @@ std::string AwaitLockWaiter(Ovrin::PostgreSQLODBC::VUDClient& in_holder, const c
 // A free never waits for another exchange of the connection: while another thread's statement, or a command of the
 // session, waits for the server (for an advisory lock a second session holds), SQLFreeHandle of a prepared statement's
 // handle returns at once and sends nothing; the close waits, and goes at the head of the next message group once that
-// exchange has ended, so that the query after it counts only the live statements. (The free took the connection's
-// exchange when no execution held the connection, and waited there for the whole command; a race let it meet an
-// execution's exchange the same way.)
+// exchange has ended, so that the query after it counts only the live statements. The same while a third thread's
+// SQLSetConnectAttr of a setting the session sends (the isolation level, the access mode) waits behind that command,
+// holding the connection's attributes. (The free took the connection's exchange when no execution held the
+// connection, and waited there for the whole command; a race let it meet an execution's exchange the same way. A
+// statement's free waited for the set's whole exchange: its attributes left the connection's list of listeners under
+// the lock the set holds until the server has answered.)
 TEST_F(DriverHandles, AFreeWaitsForNoExchange)
 {
     constexpr const char* LOCK_KEY = "930933";
@@ -706,17 +710,21 @@ TEST_F(DriverHandles, AFreeWaitsForNoExchange)
     {
         const char* what;
         std::function<std::string()> waits; // runs on another thread until the holder lets the lock go
+        SQLINTEGER setting;                 // a connection attribute set behind it on a third thread, or 0
+        SQLULEN value;                      // the setting's value
     };
     SQLHSTMT waiting = Statement();
+    const auto command = [&]
+    {
+        (void)client.ExecuteTransaction(std::string("select pg_advisory_xact_lock(") + LOCK_KEY + ")");
+        return std::string("7");
+    };
     const Case cases[] = {
         {"another statement's execution",
-         [&] { return Rows(waiting, std::string("select 7 from pg_advisory_xact_lock(") + LOCK_KEY + ")"); }},
-        {"a command of the session",
-         [&]
-         {
-             (void)client.ExecuteTransaction(std::string("select pg_advisory_xact_lock(") + LOCK_KEY + ")");
-             return std::string("7");
-         }},
+         [&] { return Rows(waiting, std::string("select 7 from pg_advisory_xact_lock(") + LOCK_KEY + ")"); }, 0, 0},
+        {"a command of the session", command, 0, 0},
+        {"the isolation level set behind a command", command, SQL_ATTR_TXN_ISOLATION, SQL_TXN_SERIALIZABLE},
+        {"the access mode set behind a command", command, SQL_ATTR_ACCESS_MODE, SQL_MODE_READ_WRITE},
     };
     std::int32_t number = 0;
     for (const Case& c : cases)
@@ -729,6 +737,20 @@ TEST_F(DriverHandles, AFreeWaitsForNoExchange)
         std::future<std::string> exchange = std::async(std::launch::async, c.waits);
         // The other exchange is under way once the server has it waiting for the lock.
         ASSERT_EQ("1", AwaitLockWaiter(holder, LOCK_KEY, number)) << "the other exchange never reached the server";
+        // The set holds the connection's attributes from the hook on until its own exchange, after the command's.
+        std::promise<void> holding;
+        WindowHook hook(Ovrin::ODBC::ConnectionAttributes::s_dataSourceSetHookForTesting, [&] { holding.set_value(); });
+        std::future<SQLRETURN> setting;
+        if (0 != c.setting)
+        {
+            setting = std::async(std::launch::async,
+                                 [&] {
+                                     return SQLSetConnectAttr(m_dbc, c.setting, reinterpret_cast<SQLPOINTER>(c.value),
+                                                              SQL_IS_UINTEGER);
+                                 });
+            ASSERT_TRUE(holding.get_future().wait_for(WAIT_BOUND) == std::future_status::ready)
+                << "the set never reached the data source";
+        }
         std::future<SQLRETURN> freeing =
             std::async(std::launch::async, [&] { return SQLFreeHandle(SQL_HANDLE_STMT, freed); });
         const bool returned = freeing.wait_for(WAIT_BOUND) == std::future_status::ready;
@@ -736,6 +758,11 @@ TEST_F(DriverHandles, AFreeWaitsForNoExchange)
         EXPECT_EQ(1u, client.GetWaitingCloseCount()) << "the close waits for the next message group";
         EXPECT_EQ("t", ClientScalar(holder, std::string("select pg_advisory_unlock(") + LOCK_KEY + ")", ++number));
         EXPECT_EQ("7", exchange.get());
+        if (0 != c.setting)
+        {
+            const SQLRETURN set = setting.get();
+            EXPECT_EQ(SQL_SUCCESS, set) << Answer(set, SQL_HANDLE_DBC, m_dbc);
+        }
         EXPECT_EQ(SQL_SUCCESS, freeing.get());
         Forget(freed);
         EXPECT_EQ("0", Rows(setup, "select count(*) from pg_prepared_statements where name ~ '^PGODBCStmt-[0-9]+$'"));
