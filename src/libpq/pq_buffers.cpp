@@ -656,6 +656,11 @@ int pqPacketSend(pg_conn* conn, char pack_type, const void* buf, size_t buf_len)
 
 void pqDropConnection(pg_conn* conn, bool flushInput)
 {
+    // A session that goes while a command waits for its ReadyForQuery leaves the command's outcome unknown, unless the
+    // server ended the session before it answered anything of it.
+    if (conn->status == CONNECTION_OK && (conn->asyncStatus != PGASYNC_IDLE || conn->cmd_queue_head != nullptr) &&
+        !conn->endedUnanswered)
+        conn->lostDuringCommand = true;
     pqsecure_close(conn);
     if (conn->sock >= 0)
         close(conn->sock);

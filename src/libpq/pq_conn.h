@@ -131,6 +131,11 @@ struct pg_conn
     ConnStatusType status;
     PGAsyncStatusType asyncStatus;
     PGTransactionStatusType xactStatus;
+    // What became of the commands sent since the connection was last idle, for PQlostDuringCommand.
+    bool answerSeen;        // the server sent a message of their answer (a notification is none)
+    bool endedUnanswered;   // the server ended the session (an error of severity FATAL or PANIC) while idle, or before
+                            // it had answered anything of the command in flight
+    bool lostDuringCommand; // the connection went while a command waited for its ReadyForQuery, not after such an end
     PQExpBufferData last_sqlstate; // the SQLSTATE field of the last error or notice that had one, whole
     unsigned int preparedResets;   // completed DEALLOCATE and DISCARD ALL commands (see PQpreparedStatementResets)
     unsigned int settingResets;    // completed DISCARD ALL and RESET commands (see PQsessionSettingResets)

@@ -39,6 +39,11 @@ PGTransactionStatusType PQreportedTransactionStatus(const pg_conn* conn)
     return conn == nullptr ? TRANS_UNKNOWN : conn->xactStatus;
 }
 
+int PQlostDuringCommand(const pg_conn* conn)
+{
+    return conn != nullptr && conn->lostDuringCommand ? 1 : 0;
+}
+
 unsigned int PQpreparedStatementResets(const pg_conn* conn)
 {
     return conn == nullptr ? 0 : conn->preparedResets;

@@ -213,6 +213,9 @@ void pqDropServerData(pg_conn* conn)
     conn->write_err_msg = nullptr;
     conn->be_pid = 0;
     conn->be_key = 0;
+    conn->answerSeen = false;
+    conn->endedUnanswered = false;
+    conn->lostDuringCommand = false;
 }
 
 int count_comma_separated_elems(const char* input)

@@ -132,6 +132,12 @@ void reportErrorPosition(PQExpBuffer msg, const char* query, int loc, int encodi
     free(qidx);
     free(wquery);
 }
+
+// 1 when the severity is one that ends the session (FATAL, PANIC), else 0.
+int severityEndsSession(const char* severity)
+{
+    return strcmp(severity, "FATAL") == 0 || strcmp(severity, "PANIC") == 0 ? 1 : 0;
+}
 } // namespace
 
 int PQmblenBounded(const char* s, int encoding)
@@ -149,6 +155,8 @@ int pqGetErrorNotice3(pg_conn* conn, bool isError)
 {
     pg_result* res = nullptr;
     bool have_position = false;
+    int endsSession = -1;          // severityEndsSession of the severity field; -1 without one
+    int localizedEndsSession = -1; // the same of the translated severity, for a server that sends only that
     PQExpBufferData workBuf;
     char id;
 
@@ -171,6 +179,11 @@ int pqGetErrorNotice3(pg_conn* conn, bool isError)
             goto fail;
         if (res != nullptr)
             pqSaveMessageField(res, id, workBuf.data);
+        // The severity as the server wrote it in English, else its translated form.
+        if (id == PG_DIAG_SEVERITY_NONLOCALIZED)
+            endsSession = severityEndsSession(workBuf.data);
+        else if (id == PG_DIAG_SEVERITY)
+            localizedEndsSession = severityEndsSession(workBuf.data);
         if (id == PG_DIAG_SQLSTATE)
         {
             // Whole, whatever its length and bytes: the caller decides what to make of a field that is no SQLSTATE.
@@ -180,6 +193,11 @@ int pqGetErrorNotice3(pg_conn* conn, bool isError)
         else if (id == PG_DIAG_STATEMENT_POSITION)
             have_position = true;
     }
+    // The server ends the session with this error: while idle, or before anything of the command in flight was
+    // answered, none of that command has run.
+    if ((endsSession < 0 ? localizedEndsSession : endsSession) == 1 &&
+        (conn->asyncStatus == PGASYNC_IDLE || !conn->answerSeen))
+        conn->endedUnanswered = true;
     if (have_position && res != nullptr && conn->cmd_queue_head != nullptr && conn->cmd_queue_head->query != nullptr)
         res->errQuery = pqResultStrdup(res, conn->cmd_queue_head->query);
 

@@ -49,6 +49,7 @@ bool PQsendQueryStart(pg_conn* conn, bool newQuery)
     conn->singleRowMode = false;
     conn->finishAfterResult = false;
     conn->closeSyncsOwed = 0;
+    conn->answerSeen = false;
     return true;
 }
 
@@ -369,6 +370,16 @@ int PQsendPrepareAndDescribe(pg_conn* conn, const char* stmtName, const char* qu
                                   putTargetMessage(conn, PQ_SEND_DESCRIBE, PQ_TARGET_STATEMENT, stmtName) &&
                                   putSync(conn);
                        });
+}
+
+int PQsendPrepareAndExecute(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes,
+                            const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                            int resultFormat)
+{
+    if (!startCommand(conn, true, {{stmtName, NULL_STATEMENT_NAME}, {query, NULL_COMMAND}}, nParams))
+        return 0;
+    return PQsendQueryGuts(conn, query, stmtName, nParams, paramTypes, paramValues, paramLengths, paramFormats,
+                           resultFormat);
 }
 
 int PQsendDescribe(pg_conn* conn, char kind, const char* name)

@@ -119,6 +119,13 @@ PGTransactionStatusType PQtransactionStatus(const pg_conn* conn);
 // PQtransactionStatus answers 4. 0 before the first ReadyForQuery; 4 for a null connection, or after a ReadyForQuery
 // whose state the library does not know.
 PGTransactionStatusType PQreportedTransactionStatus(const pg_conn* conn);
+// 1 when the connection went bad while a command it had sent waited for its ReadyForQuery, so that the server may have
+// run some or all of it (a BEGIN or a COMMIT within it too) without the client hearing how it ended: the server had
+// answered part of it, or the connection failed before any answer came (a network failure, a time-out). 0 when it went
+// while idle, or when the server ended the session (an error of severity FATAL or PANIC) before it answered anything
+// of the command: a server that ends an idle session sends that error, which the next command then meets first. 0 for
+// a null connection; a new connect starts at 0.
+int PQlostDuringCommand(const pg_conn* conn);
 const char* PQparameterStatus(const pg_conn* conn, const char* name);
 // How many times the connection's kept parameters changed: a parameter the server reported (a value the same as before
 // counts too), or all of them forgotten when the connection went. A caller that read a parameter at one count reads
@@ -159,6 +166,12 @@ int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nP
 // refused the text (the Describe is then not run).
 int PQsendPrepareAndDescribe(pg_conn* conn, const char* stmtName, const char* query, int nParams,
                              const Oid* paramTypes);
+// The Parse of the named statement ("" the unnamed one), then its Bind, the Describe of the portal and its Execute, in
+// one message group ended by one Sync: answered as PQsendQueryPrepared is (the ParseComplete passed over), or with the
+// server's error that refused the text (the rest is then not run). Single-row mode may follow, as after a query.
+int PQsendPrepareAndExecute(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes,
+                            const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                            int resultFormat);
 int PQsendDescribe(pg_conn* conn, char kind, const char* name);
 int PQsendClose(pg_conn* conn, char kind, const char* name);
 // Keeps the Close of the named statement ('S') or portal ('P') for the connection's next command (a query, a

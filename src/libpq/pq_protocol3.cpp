@@ -716,6 +716,10 @@ void pqParseInput3(pg_conn* conn)
         }
         const int msgEnd = conn->inCursor + msgLength;
         const bool busy = conn->asyncStatus == PGASYNC_BUSY;
+        // What the server answers the closes a command carried (PQdeferClose) is no answer of the command's own.
+        const bool closeAnswer = busy && conn->closeSyncsOwed > 0 &&
+                                 (id == PQ_MSG_READY_FOR_QUERY || id == PQ_MSG_CLOSE_COMPLETE ||
+                                  (id == PQ_MSG_ERROR_RESPONSE && !endsTheSession(conn, msgEnd)));
         int rc;
         if (id == PQ_MSG_NOTIFICATION_RESPONSE)
             rc = getNotify(conn, msgEnd);
@@ -729,6 +733,10 @@ void pqParseInput3(pg_conn* conn)
             return; // a ready result waits for the caller; so does the message
         if (rc == STOP_PARSING)
             return;
+        // Anything of a command's answer but a notification (which comes whenever it was raised) means the server
+        // may have run some of the command.
+        if (busy && id != PQ_MSG_NOTIFICATION_RESPONSE && !closeAnswer)
+            conn->answerSeen = true;
         checkMessageEnd(conn, id, msgEnd, rc, busy);
         conn->inStart = conn->inCursor;
     }

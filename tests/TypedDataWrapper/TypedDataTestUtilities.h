@@ -93,19 +93,17 @@ protected:
         posted.push_back(diagnostic);
     }
 
-    /// An error with its SQLSTATE, key (or text), parameters (in their logging forms), row and column; a warning only
-    /// as one.
-    void PostException(const ErrorException& in_exception, bool in_isError, const DiagState*,
-                       const Ovrin::Support::SQLState*) override
+    /// An error with its SQLSTATE, key (or text), parameters (in their logging forms), row and column; a warning
+    /// alike, with the state it was posted with.
+    void PostException(const ErrorException& in_exception, bool in_isError, const DiagState* in_state,
+                       const Ovrin::Support::SQLState* in_sqlState) override
     {
+        std::string state = in_exception.HasCustomState() ? std::string(in_exception.GetCustomState().c_str())
+                                                          : State(in_exception.GetStateKey());
         if (!in_isError)
-        {
-            posted.push_back(PostedDiagnostic{"exception-warning", "", 0, "", {}, 0, 0});
-            return;
-        }
-        PostedDiagnostic diagnostic{"exception",
-                                    in_exception.HasCustomState() ? std::string(in_exception.GetCustomState().c_str())
-                                                                  : State(in_exception.GetStateKey()),
+            state = in_sqlState ? std::string(in_sqlState->c_str()) : in_state ? State(*in_state) : std::string();
+        PostedDiagnostic diagnostic{in_isError ? "exception" : "exception-warning",
+                                    state,
                                     in_exception.GetComponentId(),
                                     Text(in_exception.GetLocalizableDiagnostic().GetMessageKey()),
                                     {},

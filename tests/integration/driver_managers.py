@@ -335,8 +335,14 @@ setup.execute("drop table %s" % table)
 # another session: the rows stored, the first session's state and transaction on the server. pyodbc keeps its own
 # autocommit flag, so after the reset it still believes in manual commit while the driver, as a new connection, commits
 # every statement. Then a session whose backend the other session ends inside its transaction (the application's BEGIN,
-# open or failed, and manual commit): every commit(), rollback() and switch of autocommit raises the session's 08S01,
-# and nothing is stored (with the application's BEGIN they once returned normally).
+# open or failed, and manual commit), or that ends itself in a text after the text's BEGIN, in the default mode, under
+# SingleRowMode and under UseDeclareFetch: commit() raises the session's 08S01 however often it is called, rollback()
+# returns (the server rolled back what the session had not committed) and after it the switch of autocommit too, and
+# nothing is stored (with the application's BEGIN, and with the text's, they once returned normally; then the rollback
+# raised 08S01 too). A session lost while idle in its manual-commit transaction and found by rollback() itself: the
+# rollback returns and so does the commit after it (that rollback once raised the server's farewell, 57P01). Under
+# UseDeclareFetch a session lost while a cursor read its first row is no transaction of the
+# application's: commit(), rollback() and the switch return, as they do when the session was lost while idle.
 PYODBC_APPLICATION_TRANSACTIONS = """
 import sys
 text, table = sys.argv[1], sys.argv[2]
@@ -403,31 +409,61 @@ c.autocommit = False
 c.autocommit = True  # the switch to autocommit commits the application's own transaction
 print("SWITCHED", seen(8))
 c.close()
-for name, autocommit, statements in (("begin", True, ["begin", "insert into %s values (9)"]),
-                                     ("failed", True, ["begin", "insert into %s values (9)", "select 1/0"]),
-                                     ("manual", False, ["insert into %s values (9)"])):
-    c = pyodbc.connect(text, autocommit=autocommit)
-    pid = c.execute("select pg_backend_pid()").fetchone()[0]
-    for sql in statements:
+LOST_SHAPES = (("begin", True, ["begin", "insert into %s values (9)"]),
+               ("failed", True, ["begin", "insert into %s values (9)", "select 1/0"]),
+               ("manual", False, ["insert into %s values (9)"]),
+               ("text", True, ["begin; insert into %s values (9); select pg_terminate_backend(pg_backend_pid())"]))
+for mode in ("", ";SingleRowMode=1", ";UseDeclareFetch=1;Fetch=7"):
+    for name, autocommit, statements in LOST_SHAPES:
+        c = pyodbc.connect(text + mode, autocommit=autocommit)
+        pid = c.execute("select pg_backend_pid()").fetchone()[0]
+        for sql in statements:
+            try:
+                c.execute(sql % table if "%s" in sql else sql)
+            except pyodbc.Error:
+                pass
+        other.execute("select pg_terminate_backend(?, 5000)", pid).fetchall()
         try:
-            c.execute(sql % table if "%s" in sql else sql)
-        except pyodbc.Error:
-            pass
+            c.execute("select 1")
+            print("LOST", name, "next accepted")
+        except pyodbc.Error as e:
+            print("LOST", name, "next", e.args[0] in ("57P01", "08S01"))
+        for end, call in (("commit", c.commit), ("commit", c.commit), ("rollback", c.rollback),
+                          ("autocommit", lambda: setattr(c, "autocommit", not autocommit))):
+            try:
+                call()
+                print("LOST", name, end, "accepted")
+            except pyodbc.Error as e:
+                print("LOST", name, end, e.args[0])
+        print("LOST", name, "stored", seen(9))
+        c.close()
+    # Lost while idle in the manual-commit transaction and found by the cleanup's rollback() itself.
+    c = pyodbc.connect(text + mode, autocommit=False)
+    pid = c.execute("select pg_backend_pid()").fetchone()[0]
+    c.execute("insert into %s values (10)" % table)
     other.execute("select pg_terminate_backend(?, 5000)", pid).fetchall()
-    try:
-        c.execute("select 1")
-        print("LOST", name, "next accepted")
-    except pyodbc.Error as e:
-        print("LOST", name, "next", e.args[0] in ("57P01", "08S01"))
-    for end, call in (("commit", c.commit), ("commit", c.commit), ("rollback", c.rollback),
-                      ("autocommit", lambda: setattr(c, "autocommit", not autocommit))):
+    for end, call in (("rollback", c.rollback), ("commit", c.commit)):
         try:
             call()
-            print("LOST", name, end, "accepted")
+            print("FOUND", end, "accepted")
         except pyodbc.Error as e:
-            print("LOST", name, end, e.args[0])
-    print("LOST", name, "stored", seen(9))
+            print("FOUND", end, e.args[0])
+    print("FOUND stored", seen(10))
     c.close()
+c = pyodbc.connect(text + ";UseDeclareFetch=1;Fetch=7", autocommit=True)
+pid = c.execute("select pg_backend_pid()").fetchone()[0]
+cursor = c.cursor()
+cursor.execute("select g from generate_series(1, 100) g")
+cursor.fetchone()
+other.execute("select pg_terminate_backend(?, 5000)", pid).fetchall()
+for end, call in (("commit", c.commit), ("rollback", c.rollback), ("autocommit", lambda: setattr(c, "autocommit", False)),
+                  ("autocommit", lambda: setattr(c, "autocommit", True))):
+    try:
+        call()
+        print("CURSOR", end, "accepted")
+    except pyodbc.Error as e:
+        print("CURSOR", end, e.args[0])
+c.close()
 other.execute("drop table %s" % table)
 """
 PYODBC_APPLICATION_WANTED = [
@@ -438,8 +474,11 @@ PYODBC_APPLICATION_WANTED = [
     "RESET BEFORE idle in transaction ['serializable', 'off', '%XID%']",
     "RESET AFTER idle ['read committed', 'off', 'none'] 0", "RESET NEXT idle 1", "RESET CLOSE 0 1",
     "RESET BEGIN 0 ['read committed', 'off', 'none']", "SWITCHED 1",
-] + ["LOST %s %s" % (name, answer) for name in ("begin", "failed", "manual")
-     for answer in ("next True", "commit 08S01", "commit 08S01", "rollback 08S01", "autocommit 08S01", "stored 0")]
+] + ([
+    "LOST %s %s" % (name, answer) for name in ("begin", "failed", "manual", "text")
+    for answer in ("next True", "commit 08S01", "commit 08S01", "rollback accepted", "autocommit accepted", "stored 0")
+] + ["FOUND rollback accepted", "FOUND commit accepted", "FOUND stored 0"]) * 3 + [
+    "CURSOR %s accepted" % end for end in ("commit", "rollback", "autocommit", "autocommit")]
 
 
 def case_jwt(library, messages, service):

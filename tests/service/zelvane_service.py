@@ -53,6 +53,7 @@ class User:
     faults: str = ""               # fault switches, "name[=value],..."
     log_statements: bool = False   # its role logs every statement (log_statement = all) to ZELVANE_PG_LOG
     password: str = ""             # its own password at the front ("" = the one test password)
+    role_settings: tuple = ()      # (name, value) session defaults of its role (ALTER ROLE ... SET name = value)
 
 
 def default_users(token, unicode_password=""):
@@ -76,6 +77,10 @@ def default_users(token, unicode_password=""):
         User("zelvane_armed", pg_user=main),  # for faults armed per connection through the control port
         # A role of its own whose every statement PostgreSQL logs, so a test reads what its session sent.
         User("zelvane_logged", pg_method="scram-sha-256", log_statements=True),
+        # A role whose own session defaults are not the server's: what a new session of it starts with.
+        User("zelvane_repeatable", pg_method="scram-sha-256",
+             role_settings=(("default_transaction_isolation", "repeatable read"),
+                            ("default_transaction_read_only", "on"))),
         User("zelvane_unicode", pg_user=main, password=unicode_password),
         User("fault_auth_length", pg_user=main, faults="auth_length_2001"),
         User("fault_digest_alg1", pg_user=main, faults="digest_algorithm=1"),
@@ -284,6 +289,8 @@ class Service:
         for u in users:
             if u.log_statements:
                 sql.append(f"ALTER ROLE {u.pg_user} SET log_statement = 'all';")
+            for name, value in u.role_settings:
+                sql.append(f"ALTER ROLE {u.pg_user} SET {name} = {quote(value)};")
         sql.append(f"CREATE DATABASE {DATABASE} OWNER zelvane;")
         self.psql("postgres", "\n".join(sql))
         for f in sorted(FIXTURES.glob("*.sql")):

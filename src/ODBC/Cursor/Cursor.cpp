@@ -138,7 +138,8 @@ Cursor::~Cursor()
 {
     try
     {
-        m_result->CloseCursor();
+        if (!m_resultClosed)
+            m_result->CloseCursor();
     }
     catch (const ErrorException& e)
     {
@@ -170,6 +171,12 @@ Cursor::~Cursor()
         if (!cache.cData.IsNull())
             m_cDataPool->Release(std::move(cache.cData));
     }
+}
+
+void Cursor::Close()
+{
+    m_resultClosed = true;
+    m_result->CloseCursor();
 }
 
 void Cursor::LogWarning(const char* in_function, const char* in_text) const

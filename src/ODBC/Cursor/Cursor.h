@@ -60,9 +60,13 @@ public:
     Cursor(DSI::IStatement& in_statement, DSI::IResult* in_result, DiagManager* in_diagMgr, bool in_bookmarksRequested,
            bool in_restrictedRetrieval);
 
-    /// Closes the result's cursor: an ErrorException from it is posted as a warning, anything else as HY000
-    /// "GenErr"; nothing escapes.
+    /// Closes the result's cursor unless Close did: an ErrorException from it is posted as a warning, anything else as
+    /// HY000 "GenErr"; nothing escapes.
     virtual ~Cursor();
+
+    /// Closes the result's cursor now, for the application's own close (SQLCloseCursor, SQLFreeStmt with SQL_CLOSE):
+    /// its failure goes on to the caller, the cursor counting as closed all the same.
+    void Close();
 
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
@@ -194,6 +198,7 @@ protected:
     bool m_getDataDoneOnRow;
     bool m_boundColumnsValidatedForFetch;
     bool m_needToUpdateConvertersForBoundColumns;
+    bool m_resultClosed = false; // Close closed the result's cursor
 
 private:
     /// The columns SQLGetData may read, after the bound columns: every column (restricted: those after the last

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -104,6 +105,9 @@ public:
     /// Installs the next state (null: the current one stays) and tells the connection when a cursor opened or
     /// closed and when a need-data sequence began or ended.
     void TransitionState(StatementState* in_nextState);
+    /// The failure of the result's close in the application's SQLCloseCursor or SQLFreeStmt(SQL_CLOSE): that frame
+    /// raises it, as the call's error, once the state it closed to is installed.
+    void KeepCloseFailure(std::exception_ptr in_failure) { m_closeFailure = std::move(in_failure); }
     /// The current state's cursor flag, under the cancel lock (false while the statement is being made).
     bool HasCursor();
     /// Whether one of the statement's functions runs now on another thread (dispatched and not yet returned, or inside
@@ -278,6 +282,8 @@ private:
     void ApplyEndsKeptAtTheFrameEnd();
     /// Installs a state pair's next state and gives its SQLRETURN.
     SQLRETURN Install(const std::pair<StatementState*, SQLRETURN>& in_result);
+    /// Raises the failure KeepCloseFailure kept (and forgets it); nothing without one.
+    void RaiseCloseFailure();
 
     /// Makes the four implicit descriptors and registers each in the driver's maps.
     void InitializeDescriptors(Support::IMessageSource& in_messageSource);
@@ -329,6 +335,7 @@ private:
     std::atomic<std::uint64_t> m_pendingEnds;
     std::atomic<std::uint32_t> m_resultsMade; // NoteResultMade's count
     unsigned m_frameDepth;                    // frames open on the thread that holds the statement lock
+    std::exception_ptr m_closeFailure;        // KeepCloseFailure's, until its frame raises it
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -45,6 +45,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Ovrin
 {
@@ -121,6 +122,14 @@ void Statement::PostCurrentException(const char* in_function)
     {
         Internal::PostCurrentException(m_diagManager, m_log, CLASS_NAME, in_function);
     }
+}
+
+void Statement::RaiseCloseFailure()
+{
+    if (!m_closeFailure)
+        return;
+    const std::exception_ptr failure = std::exchange(m_closeFailure, nullptr);
+    std::rethrow_exception(failure);
 }
 
 SQLRETURN Statement::Install(const std::pair<StatementState*, SQLRETURN>& in_result)
@@ -359,6 +368,7 @@ SQLRETURN Statement::SQLCloseCursor()
                     [&]
                     {
                         TransitionState(m_currentState->SQLCloseCursor());
+                        RaiseCloseFailure();
                         return SQL_SUCCESS;
                     });
 }
@@ -489,6 +499,7 @@ SQLRETURN Statement::SQLFreeStmt(unsigned short in_option)
                     [&]
                     {
                         TransitionState(m_currentState->SQLFreeStmt(in_option));
+                        RaiseCloseFailure();
                         return SQL_SUCCESS;
                     });
 }

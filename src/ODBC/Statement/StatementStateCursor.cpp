@@ -30,6 +30,7 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <exception>
 
 namespace Ovrin
 {
@@ -63,7 +64,7 @@ StatementState* StatementStateCursor::SQLCancel()
 StatementState* StatementStateCursor::SQLCloseCursor()
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CURSOR_CLASS, "SQLCloseCursor");
-    return CloseCursorState();
+    return CloseCursorState(true);
 }
 
 StateResult StatementStateCursor::SQLColAttributeW(unsigned short in_column, unsigned short in_field,
@@ -145,7 +146,7 @@ StatementState* StatementStateCursor::SQLFreeStmt(unsigned short in_option)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CURSOR_CLASS, "SQLFreeStmt");
     if (SQL_CLOSE == in_option)
-        return CloseCursorState();
+        return CloseCursorState(true);
     return StatementState::SQLFreeStmt(in_option);
 }
 
@@ -243,9 +244,23 @@ void StatementStateCursor::SQLSetStmtAttrW(int in_attribute, void* in_value, int
     StatementState::SQLSetStmtAttrW(in_attribute, in_value, in_length);
 }
 
-StatementState* StatementStateCursor::CloseCursorState()
+StatementState* StatementStateCursor::CloseCursorState(bool in_applicationClose)
 {
     QueryManager* manager = m_statement.GetQueryManager();
+    // The application's close hears of the result's failure to close (the work of the statement lost with its
+    // connection), as its error once the statement is closed.
+    ForwardOnlyCursor* cursor = in_applicationClose ? manager->GetCursor() : nullptr;
+    if (cursor != nullptr)
+    {
+        try
+        {
+            cursor->Close();
+        }
+        catch (...)
+        {
+            m_statement.KeepCloseFailure(std::current_exception());
+        }
+    }
     manager->CloseCursor();
     manager->NotifyDoneWithResults();
     if (m_statement.GetPreparedBySQLPrepare())

@@ -36,8 +36,10 @@ public:
     StatementState* AfterRefusedText() override;
 
     /// Closes the cursor, tells the query manager the results are done; S3 when prepared by SQLPrepare (attributes
-    /// reverted), else S1.
-    StatementState* CloseCursorState();
+    /// reverted), else S1. in_applicationClose: the application's SQLCloseCursor or SQLFreeStmt(SQL_CLOSE), whose
+    /// frame raises a failure of the result's close once the statement is closed (Statement::KeepCloseFailure);
+    /// otherwise the failure is a warning.
+    StatementState* CloseCursorState(bool in_applicationClose = false);
 
 protected:
     StatementStateCursor(Statement& in_statement, bool in_isPositioned);

@@ -236,15 +236,6 @@ PGTransactionStatusType VUDClient::GetTransactionStatus() const
     return PQtransactionStatus(m_conn);
 }
 
-bool VUDClient::IsTransactionLost() const
-{
-    CriticalSectionLock exchange(m_exchangeLock);
-    if (PQstatus(m_conn) != CONNECTION_BAD)
-        return false;
-    const PGTransactionStatusType reported = PQreportedTransactionStatus(m_conn);
-    return reported == TRANS_INTRANS || reported == TRANS_INERROR;
-}
-
 Support::PlainStringRule VUDClient::GetPlainStringRule() const
 {
     CriticalSectionLock exchange(m_exchangeLock);

@@ -103,10 +103,16 @@ public:
     /// thread may be changing it.
     PGTransactionStatusType GetTransactionStatus() const;
 
-    /// The connection is gone (the library reports it bad) while the last status the server reported was inside a
-    /// transaction block or a failed one: that transaction ended without an answer to the client. Read under the
-    /// exchange, as GetTransactionStatus.
+    /// The connection is gone (the library reports it bad) and a transaction of the application's may have gone with
+    /// it unanswered: the last status the server reported was inside a transaction block or a failed one, or the
+    /// connection went while a command was in flight (sent, its ReadyForQuery not come), which may have begun or ended
+    /// one. False for the transaction a server cursor's execution began for itself (SetOwnTransaction), which is that
+    /// statement's, and false once ForgetLostTransaction was called. Read under the exchange, as GetTransactionStatus.
     bool IsTransactionLost() const;
+
+    /// The lost transaction was answered (its rollback, which the server made as the session went): from now on the
+    /// session answers as one lost while idle.
+    void ForgetLostTransaction();
 
     /// How the session reads a plain '...' literal now: with backslash escapes while the server reports
     /// standard_conforming_strings other than "on" (it reports the setting at the start and at every change, a SET of
@@ -384,10 +390,6 @@ public:
     VUDResultSetPtr Prepare(const std::string& in_sql, std::vector<DSI::IParameterSource*>* in_params,
                             const std::string& in_name, std::int32_t in_executionNumber);
 
-    /// The catalog form: describes and returns the description only when there are arguments.
-    VUDResultSetPtr Prepare(const std::string& in_sql, std::vector<std::string>& in_textParams,
-                            const std::string& in_name, std::int32_t in_executionNumber);
-
     /// Sends the execution of a prepared statement (types fixed at prepare time); results are read as after
     /// ExecuteDirect. in_typeHints: the statement's described types (a 3000 or 3001 there sends binary as hex).
     /// in_parameterSet: as for ExecuteDirect.
@@ -398,6 +400,14 @@ public:
     /// The catalog form: every argument as text; an argument of exactly one backslash is sent as two.
     void ExecutePrepared(std::vector<std::string>& in_textParams, const std::string& in_name,
                          std::int32_t in_executionNumber);
+
+    /// The catalog form's first execution of a text: prepared under the name ("" the unnamed statement) with untyped
+    /// parameters and executed with the arguments as the form above sends them, in one message group (Parse, Bind,
+    /// Describe of the portal, Execute, one Sync: one round trip), no description of the statement asked for. Results
+    /// are read as after ExecutePrepared; the server's refusal of the text is the first. "VUDExecuteError" when the
+    /// send or the single-row request fails; the execution keeps the lock.
+    void PrepareAndExecute(const std::string& in_sql, std::vector<std::string>& in_textParams,
+                           const std::string& in_name, std::int32_t in_executionNumber);
 
     /// The statement of the name is to be closed on the server before it is prepared again (or, described for an
     /// execution as text, is not needed): the close goes at the head of the connection's next message group (the
@@ -431,9 +441,13 @@ public:
     static bool IsMissingPreparedStatement(const Support::ErrorException& in_error);
 
     /// The catalog layer's registry of prepared names, each with the count above at its prepare; names are only
-    /// added. GetPreparedStatements gives the names the server still has (prepared since the count last grew);
-    /// IsPreparedBeforeReset whether the name was prepared before that (to be closed before it is prepared again).
+    /// added. AddPreparedStatement records a prepare the server took; NotePrepareSent one whose outcome is read only
+    /// with its execution's first result (PrepareAndExecute), which counts as prepared before a reset until it is
+    /// recorded as taken: a failed group may have left the statement on the server or not. GetPreparedStatements gives
+    /// the names the server still has (taken since the count last grew); IsPreparedBeforeReset whether the name was
+    /// prepared before that or never recorded as taken (to be closed before it is prepared again).
     void AddPreparedStatement(const std::string& in_name);
+    void NotePrepareSent(const std::string& in_name);
     std::set<std::string> GetPreparedStatements() const;
     bool IsPreparedBeforeReset(const std::string& in_name) const;
 
@@ -662,6 +676,11 @@ private:
     /// Makes the procedure argument types set for this execution its own; the next execution starts without.
     void TakeProcedureTypes();
 
+    /// The catalog form's send: the execution of the prepared statement of the name with every argument as text,
+    /// after the Parse of in_sql in the same message group when it is given (null: prepared before).
+    void SendTextArguments(const char* in_sql, std::vector<std::string>& in_textParams, const std::string& in_name,
+                           std::int32_t in_executionNumber);
+
     /// Before a send path writes any position: the five parameter arrays exactly in_count long, every position as
     /// no execution left it (storage empty, value in_value, type in_type, text format, length 0), so that a statement
     /// never sends or writes a position of a longer or shorter statement before it.
@@ -714,6 +733,10 @@ private:
     bool m_reusePreparedResults = false;
     bool m_ownTransaction = false;           // the holding execution began a transaction it has not ended yet
     std::atomic<bool> m_manualCommit{false}; // SQL_ATTR_AUTOCOMMIT is off
+    bool m_lostTransactionAnswered = false;  // ForgetLostTransaction was called; under m_lock
+    // The transaction the server holds, or held when the connection went, is the one a server cursor's execution began
+    // (set with m_ownTransaction, ended with it while the connection is up); under m_lock.
+    bool m_cursorTransactionOpen = false;
     // For the transaction's end; written under the exchange and m_lock.
     std::optional<std::pair<SessionSetting, std::string>> m_waitingSetting;
     std::array<std::string, static_cast<std::size_t>(SessionSetting::LAST_SETTING) + 1> m_keptSettings; // by m_lock
@@ -721,7 +744,8 @@ private:
     unsigned int m_settingResetsSent = 0;
     bool m_unendedCopy = false;           // the result read last is a copy that could not be ended
     bool m_metCopy = false;               // the command sent last began a copy, which was ended
-    std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
+    // Name, resets count at its prepare (none: sent, not yet taken); under m_lock.
+    std::map<std::string, std::optional<std::uint32_t>> m_preparedStatements;
     // The names whose close waits for the next message group, oldest first, and whether the session was found lost
     // (nothing more waits then); under m_closesLock, which is taken innermost and held only to change them. Whether
     // any waits is read without it first by every send (set under it after a name was added).

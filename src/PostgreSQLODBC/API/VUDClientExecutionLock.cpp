@@ -116,6 +116,9 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     m_copyRows = false;
     m_paramTypeVector.clear();
     m_ownTransaction = false;
+    // A cursor's transaction the connection took with it stays the cursor's.
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        m_cursorTransactionOpen = false;
     {
         // A cancel of this execution deciding or under way goes out first: once the number is gone, the next
         // execution may send a query, which the request would cancel.
@@ -218,7 +221,7 @@ void VUDClient::SetOwnTransaction(std::int32_t in_executionNumber)
 {
     CriticalSectionLock lock(m_lock);
     if (in_executionNumber != -1 && m_executionNumber == in_executionNumber)
-        m_ownTransaction = true;
+        m_ownTransaction = m_cursorTransactionOpen = true;
 }
 
 void VUDClient::ResetExecutionSettings(std::int32_t in_executionNumber)

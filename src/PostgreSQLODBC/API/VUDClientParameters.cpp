@@ -331,33 +331,6 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<DSI::I
     return description;
 }
 
-VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<std::string>& in_textParams,
-                                   const std::string& in_name, std::int32_t in_executionNumber)
-{
-    CheckForValidExecutionNumber(in_executionNumber);
-    CriticalSectionLock exchange(m_exchangeLock);
-    CheckConnectionStatusInExchange();
-    if (!m_reusePreparedResults)
-    {
-        ForgetResults();
-        m_currentResult.Reset(
-            PQprepare(m_conn, in_name.c_str(), in_sql.c_str(), static_cast<int>(in_textParams.size()), nullptr));
-        if (m_currentResult.Get() == nullptr)
-            ThrowFromError(Msg::PostgreSQLODBC::VUDPrepareError, VUDError(m_conn, false));
-        CheckForErrorResult();
-    }
-    if (in_textParams.empty())
-        return VUDResultSetPtr();
-    if (!m_reusePreparedResults)
-    {
-        m_describedResult.Reset(PQdescribePrepared(m_conn, in_name.c_str()));
-        if (PQresultStatus(m_describedResult.Get()) != RESULT_COMMAND_OK)
-            ThrowFromError(Msg::PostgreSQLODBC::VUDPrepareError, VUDError(m_conn, false));
-    }
-    return VUDResultSetSeam::Create(*this, m_describedResult.Get(), m_log, true, IsODBC3(), in_executionNumber,
-                                    m_maxRows);
-}
-
 void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, const std::string& in_name,
                                 std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints,
                                 std::uint64_t in_parameterSet)
@@ -384,6 +357,18 @@ void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, 
 void VUDClient::ExecutePrepared(std::vector<std::string>& in_textParams, const std::string& in_name,
                                 std::int32_t in_executionNumber)
 {
+    SendTextArguments(nullptr, in_textParams, in_name, in_executionNumber);
+}
+
+void VUDClient::PrepareAndExecute(const std::string& in_sql, std::vector<std::string>& in_textParams,
+                                  const std::string& in_name, std::int32_t in_executionNumber)
+{
+    SendTextArguments(in_sql.c_str(), in_textParams, in_name, in_executionNumber);
+}
+
+void VUDClient::SendTextArguments(const char* in_sql, std::vector<std::string>& in_textParams,
+                                  const std::string& in_name, std::int32_t in_executionNumber)
+{
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatusInExchange();
@@ -397,9 +382,16 @@ void VUDClient::ExecutePrepared(std::vector<std::string>& in_textParams, const s
     for (const std::string& argument : in_textParams)
         values.push_back(argument == "\\" ? s_twoBackslashes : argument.c_str());
     const bool withParams = !in_textParams.empty();
-    if (PQsendQueryPrepared(m_conn, in_name.c_str(), static_cast<int>(in_textParams.size()),
-                            withParams ? values.data() : nullptr, nullptr, withParams ? formats.data() : nullptr,
-                            0) == 0)
+    const int count = static_cast<int>(in_textParams.size());
+    const char* const* sentValues = withParams ? values.data() : nullptr;
+    const int* sentFormats = withParams ? formats.data() : nullptr;
+    // A first execution asks for no description of the statement: the portal's, which comes with the rows, is
+    // the result's.
+    const int sent = in_sql != nullptr
+                         ? PQsendPrepareAndExecute(m_conn, in_name.c_str(), in_sql, count, nullptr, sentValues, nullptr,
+                                                   sentFormats, 0)
+                         : PQsendQueryPrepared(m_conn, in_name.c_str(), count, sentValues, nullptr, sentFormats, 0);
+    if (sent == 0)
         ThrowExecuteError();
     ApplySingleRowMode();
 }
@@ -421,6 +413,12 @@ void VUDClient::AddPreparedStatement(const std::string& in_name)
     const std::uint32_t resets = GetPreparedStatementResets();
     CriticalSectionLock lock(m_lock);
     m_preparedStatements[in_name] = resets;
+}
+
+void VUDClient::NotePrepareSent(const std::string& in_name)
+{
+    CriticalSectionLock lock(m_lock);
+    m_preparedStatements[in_name] = std::nullopt;
 }
 
 std::set<std::string> VUDClient::GetPreparedStatements() const

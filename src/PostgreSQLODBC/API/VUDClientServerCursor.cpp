@@ -55,7 +55,7 @@ void VUDClient::NoteTransactionEnd(TransactionEnd in_end, PGTransactionStatusTyp
     CriticalSectionLock lock(m_lock);
     // The transaction the running execution began (a server cursor's own) is over: nothing of it is left to end.
     if (ended)
-        m_ownTransaction = false;
+        m_ownTransaction = m_cursorTransactionOpen = false;
     ServerCursorRecord& cursor = m_serverCursor;
     if (cursor.execution == -1 || cursor.standing != CursorStanding::OPEN)
         return;

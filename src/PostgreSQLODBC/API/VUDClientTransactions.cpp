@@ -39,6 +39,31 @@ void VUDClient::BeginStatement(std::int32_t in_executionNumber)
         (void)ExecuteTransaction("BEGIN;", TransactionEnd::NONE, CommandNotices::RUNNING_EXECUTION);
 }
 
+bool VUDClient::IsTransactionLost() const
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    if (PQstatus(m_conn) != CONNECTION_BAD)
+        return false;
+    {
+        // The transaction a server cursor's execution began is that statement's (its close commits it): its loss is
+        // the statement's to tell.
+        CriticalSectionLock lock(m_lock);
+        if (m_lostTransactionAnswered || m_cursorTransactionOpen)
+            return false;
+    }
+    // A text cut off before its ReadyForQuery may have begun a transaction (or committed one) that the last status
+    // the server reported does not show.
+    const PGTransactionStatusType reported = PQreportedTransactionStatus(m_conn);
+    return reported == TRANS_INTRANS || reported == TRANS_INERROR || PQlostDuringCommand(m_conn) != 0;
+}
+
+void VUDClient::ForgetLostTransaction()
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    CriticalSectionLock lock(m_lock);
+    m_lostTransactionAnswered = true;
+}
+
 bool VUDClient::SetSessionDefault(SessionSetting in_setting, const std::string& in_sql, bool in_mayWait)
 {
     CriticalSectionLock exchange(m_exchangeLock);

@@ -28,6 +28,7 @@
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
+#include "Support/IWarningListener.h"
 #include "Support/ODBCEscaper.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_throw.h"
@@ -259,12 +260,14 @@ void VUDConnection::SetCursorRollbackBehavior()
 
 void VUDConnection::Reset()
 {
-    // The level the attribute goes back to (READ COMMITTED) and the read-only mode of the connection's keys are the
-    // session's before any default is stored: a refusal leaves the attributes reading what the session still runs.
-    // Both are sent whatever the driver itself last set: the application may have changed the session's defaults in
-    // SQL (SET SESSION CHARACTERISTICS, default_transaction_isolation, default_transaction_read_only).
+    // The session goes back to what a new connection of the same string starts with, before any default is stored: a
+    // refusal leaves the attributes reading what the session still runs. A new connection sends no isolation level
+    // (it runs the server's default for its role and database, which RESET brings back) and sends the read-only mode
+    // of the connection's keys. Both go whatever the driver itself last set: the application may have changed the
+    // session's defaults in SQL (SET SESSION CHARACTERISTICS, default_transaction_isolation,
+    // default_transaction_read_only).
     if (m_client)
-        SendIsolation(*UInt32(SQL_TXN_READ_COMMITTED));
+        VUDSessionCommands::ResetIsolation(*m_client);
     m_isolationSet = false;
     if (m_client || m_settings.m_readOnly != m_readOnlyKey)
         SwitchReadOnly(m_readOnlyKey, true);
@@ -380,8 +383,28 @@ void VUDConnection::Rollback()
     VUDClient& client = Client();
     if (client.HoldsCursorTransaction())
         return;
-    VUDSessionCommands::Rollback(client);
-    client.SendWaitingSetting();
+    if (!client.IsTransactionLost())
+    {
+        try
+        {
+            VUDSessionCommands::Rollback(client);
+            client.SendWaitingSetting();
+            return;
+        }
+        catch (const Support::ErrorException&)
+        {
+            // The ROLLBACK itself found the session gone (the server had ended it while the application was idle in
+            // its transaction: an administrator, a time limit on idle transactions): what it held went as well.
+            if (!client.IsTransactionLost())
+                throw;
+        }
+    }
+    // A session that ends takes what it had not committed with it: the rollback has happened, and is answered with a
+    // warning that says so. From here on the session answers as one lost while idle.
+    client.ForgetLostTransaction();
+    if (Support::IWarningListener* warnings = GetWarningListener())
+        warnings->PostWarning(Support::DIAG_GENERAL_WARNING, VUD_ERROR,
+                              Msg::PostgreSQLODBC::VUDLostTransactionRolledBack, -1, -1);
 }
 
 DSI::IConnection::TransactionStatus VUDConnection::GetTransactionStatus()

@@ -46,7 +46,8 @@ public:
     /// Runs the connect sequence on the settings as given.
     void Connect(const DSI::DSIConnSettingRequestMap& in_settings) override { HandleConnect(in_settings); }
 
-    /// The session's settings go back to a new session's first (READ COMMITTED and the read-only mode of the ReadOnly
+    /// The session's settings go back to what a new session of the same keys starts with (the server's own isolation
+    /// level for the role and database, RESET default_transaction_isolation, and the read-only mode of the ReadOnly
     /// key, sent also when the application changed them in SQL alone), then the base stores the defaults and runs
     /// HandleDoReset: a command the server refuses (HY011 inside a transaction, which the ODBC layer rolled back
     /// before) or a lost session fails the reset with every attribute as it was, so that none reads back what the

@@ -81,6 +81,14 @@ void VUDSessionCommands::SetIsolation(VUDClient& in_client, std::uint32_t in_lev
                                             Msg::PostgreSQLODBC::VUDIsolationInTransaction));
 }
 
+void VUDSessionCommands::ResetIsolation(VUDClient& in_client)
+{
+    if (!in_client.SetSessionDefault(VUDClient::SessionSetting::ISOLATION, "RESET default_transaction_isolation",
+                                     false))
+        OVRIN_THROW(Support::ErrorException(Support::DIAG_ATTR_CANT_BE_SET, VUD_ERROR,
+                                            Msg::PostgreSQLODBC::VUDIsolationInTransaction));
+}
+
 void VUDSessionCommands::Rollback(VUDClient& in_client)
 {
     in_client.ExecuteTransaction("ROLLBACK;", VUDClient::TransactionEnd::ROLLBACK);

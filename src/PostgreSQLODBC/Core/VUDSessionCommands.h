@@ -43,6 +43,11 @@ public:
     /// assertion exception.
     static void SetIsolation(VUDClient& in_client, std::uint32_t in_level);
 
+    /// "RESET default_transaction_isolation": the session's next transactions run at the level a new session of the
+    /// same connection string starts with (the server's default for the role and the database); after a reset of the
+    /// session it goes again in place of the level set before. Sent and refused as SetIsolation.
+    static void ResetIsolation(VUDClient& in_client);
+
     /// ROLLBACK and COMMIT through the client, sent only while the server holds a transaction (the application's
     /// transaction begins with its first statement, VUDClient::BeginStatement). COMMIT of a transaction in which a
     /// statement failed throws 25S03 "VUDCommitError" after the COMMIT went through (the server rolled the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DSI/DSIDataEngine.h"
+#include "PostgreSQLODBC/API/VUDResultSetSeam.h"
 #include "Support/ODBCEscaper.h"
 
 #include <cstdint>
@@ -84,13 +85,15 @@ private:
     ExternalFindings CheckExternalSchema(VUDClient& in_client, DSI::DSIMetadataTableID in_tableID,
                                          const std::vector<Support::Variant>& in_filters);
 
-    /// Prepares the text under the plan's name unless the connection has it already, then executes it with the
-    /// plan's parameters.
-    void PrepareAndExecute(VUDClient& in_client, const std::string& in_sql, CatalogStatementPlan& in_plan);
+    /// Executes the plan's statement with its parameters and returns the first result (null when none came; an error
+    /// result throws, as GetNextResult's). A statement the connection does not have prepared yet is prepared under
+    /// the plan's name in the same message group as that execution: one round trip either way.
+    VUDResultSetPtr RunCatalogStatement(VUDClient& in_client, const std::string& in_sql, CatalogStatementPlan& in_plan);
 
-    /// The first result of a check's statement when it holds rows (at most the first row in single-row mode),
-    /// each row's text columns; the execution's other results are read away.
-    std::vector<std::vector<Support::ovrin_wstring>> ReadCheckRows(VUDClient& in_client, int in_columns);
+    /// A check statement's first result when it holds rows (at most the first row in single-row mode), each row's
+    /// text columns; the execution's other results are read away.
+    std::vector<std::vector<Support::ovrin_wstring>> ReadCheckRows(VUDClient& in_client, VUDResultSetPtr in_first,
+                                                                   int in_columns);
 
     VUDStatement& m_statement;
     std::optional<Support::ODBCEscaper> m_escaper; // made with the first text that needs rewriting

@@ -27,6 +27,7 @@
 #include "Support/ovrin_throw.h"
 
 #include <memory>
+#include <utility>
 
 namespace Ovrin
 {
@@ -74,11 +75,12 @@ bool HoldsRows(pg_result* in_result)
 }
 } // namespace
 
-std::vector<std::vector<Support::ovrin_wstring>> VUDDataEngine::ReadCheckRows(VUDClient& in_client, int in_columns)
+std::vector<std::vector<Support::ovrin_wstring>> VUDDataEngine::ReadCheckRows(VUDClient& in_client,
+                                                                              VUDResultSetPtr in_first, int in_columns)
 {
     std::vector<std::vector<Support::ovrin_wstring>> rows;
     {
-        VUDResultSetPtr first = in_client.GetNextResult(m_executionNumber);
+        const VUDResultSetPtr first = std::move(in_first);
         pg_result* result = first ? first->GetPGResult() : nullptr;
         if (result != nullptr && HoldsRows(result))
         {
@@ -97,20 +99,30 @@ std::vector<std::vector<Support::ovrin_wstring>> VUDDataEngine::ReadCheckRows(VU
     return rows;
 }
 
-void VUDDataEngine::PrepareAndExecute(VUDClient& in_client, const std::string& in_sql, CatalogStatementPlan& in_plan)
+VUDResultSetPtr VUDDataEngine::RunCatalogStatement(VUDClient& in_client, const std::string& in_sql,
+                                                   CatalogStatementPlan& in_plan)
 {
     // A catalog statement of manual-commit mode runs inside the application's transaction, as its queries do.
     in_client.BeginStatement(m_executionNumber);
-    if (0 == in_client.GetPreparedStatements().count(in_plan.name))
+    if (0 != in_client.GetPreparedStatements().count(in_plan.name))
     {
-        // Prepared before a command of the session removed prepared statements: gone, or (a DEALLOCATE of another
-        // name) still there under the name, which is closed first.
-        if (in_client.IsPreparedBeforeReset(in_plan.name))
-            in_client.ClosePreparedStatement(in_plan.name, m_executionNumber);
-        (void)in_client.Prepare(in_sql, in_plan.parameters, in_plan.name, m_executionNumber);
-        in_client.AddPreparedStatement(in_plan.name);
+        in_client.ExecutePrepared(in_plan.parameters, in_plan.name, m_executionNumber);
+        return in_client.GetNextResult(m_executionNumber);
     }
-    in_client.ExecutePrepared(in_plan.parameters, in_plan.name, m_executionNumber);
+    // Prepared before a command of the session removed prepared statements: gone, or (a DEALLOCATE of another name)
+    // still there under the name, which is closed first; so is a statement whose first group failed, which may have
+    // failed after its Parse was taken.
+    if (in_client.IsPreparedBeforeReset(in_plan.name))
+        in_client.ClosePreparedStatement(in_plan.name, m_executionNumber);
+    // The Parse goes with the first execution, and no Describe with it: the rows' own description is the result's.
+    // The prepare counts as taken once the first result has come (a refused text is that result), and until then
+    // as one to close before the next.
+    in_client.NotePrepareSent(in_plan.name);
+    in_client.PrepareAndExecute(in_sql, in_plan.parameters, in_plan.name, m_executionNumber);
+    VUDResultSetPtr first = in_client.GetNextResult(m_executionNumber);
+    if (first)
+        in_client.AddPreparedStatement(in_plan.name);
+    return first;
 }
 
 ExternalFindings VUDDataEngine::CheckExternalSchema(VUDClient& in_client, DSI::DSIMetadataTableID in_tableID,
@@ -126,15 +138,15 @@ ExternalFindings VUDDataEngine::CheckExternalSchema(VUDClient& in_client, DSI::D
         CatalogStatementPlan schemaPlan;
         schemaPlan.name = CatalogExternalQueries::SCHEMA_STATEMENT;
         schemaPlan.parameters.push_back(in_filters[1].GetWStringValue().GetAsUTF8());
-        PrepareAndExecute(in_client, CatalogExternalQueries::SCHEMA_QUERY, schemaPlan);
-        if (ReadCheckRows(in_client, 1).empty())
+        VUDResultSetPtr named = RunCatalogStatement(in_client, CatalogExternalQueries::SCHEMA_QUERY, schemaPlan);
+        if (ReadCheckRows(in_client, std::move(named), 1).empty())
             return ExternalFindings();
     }
     CatalogStatementPlan tablesPlan;
     const std::string tablesQuery = CatalogExternalQueries::ExternalTables(in_filters, tablesPlan);
-    PrepareAndExecute(in_client, tablesQuery, tablesPlan);
+    VUDResultSetPtr found = RunCatalogStatement(in_client, tablesQuery, tablesPlan);
     std::vector<SvvExternalTablesInfo> tables;
-    for (std::vector<Support::ovrin_wstring>& row : ReadCheckRows(in_client, 5))
+    for (std::vector<Support::ovrin_wstring>& row : ReadCheckRows(in_client, std::move(found), 5))
         tables.push_back(SvvExternalTablesInfo{std::move(row[0]), std::move(row[1]), std::move(row[2]),
                                                std::move(row[3]), std::move(row[4])});
     return CatalogExternalQueries::FromExternalTables(tables);
@@ -231,8 +243,7 @@ Support::AutoPtr<DSI::IResult> VUDDataEngine::MakeCatalogResult(VUDClient& io_cl
         CatalogStatementPlan plan =
             CatalogStatementPlan::Make(in_tableID, in_filters, found.isExternalSchema, found.isLocalExternalTable,
                                        found.isNativeFormatExternalTable, CatalogQuerySettings::From(io_client));
-        PrepareAndExecute(io_client, sql, plan);
-        VUDResultSetPtr first = io_client.GetNextResult(m_executionNumber);
+        VUDResultSetPtr first = RunCatalogStatement(io_client, sql, plan);
         if (!first)
         {
             pg_conn* connection = io_client.GetPGConn();

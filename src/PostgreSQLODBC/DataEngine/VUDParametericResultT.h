@@ -5,6 +5,8 @@
 
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 
+#include <exception>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -54,6 +56,8 @@ protected:
     /// statement's rows; kinds 0 and 2 read the later statements' results on into the results list for
     /// SQLMoreResults, as at the end of the rows. Finishes the execution unless a later result set carries it on:
     /// nothing of it stays on the connection once the lock is given back. Kinds 0 and 1 read under the query time-out.
+    /// Kind 1 raises the close's failure (08S01) when the connection went with the transaction the executor began:
+    /// the statement's work was never committed.
     void DoCloseCursor() override;
 
 private:
@@ -94,8 +98,10 @@ private:
     /// Completes the last block's fetch and closes the server cursor (with the commit when the executor began the
     /// transaction and no command of the session ended it since). Sends nothing for a cursor a rollback removed, only
     /// the close for one it closed that the server kept. False when that failed: the rows were all delivered and the
-    /// failure is told as a warning, but the connection may hold what the failed exchange left.
-    bool CloseServerCursor();
+    /// failure is told as a warning, but the connection may hold what the failed exchange left; when the connection
+    /// went with the transaction the executor began (the statement's work uncommitted), out_workLost holds the
+    /// failure instead, for the close to raise.
+    bool CloseServerCursor(std::exception_ptr& out_workLost);
     /// A rollback closed the cursor while the end of the transaction could not close it (its statement was inside a
     /// call): the cursor is closed as at its end (the close sent only where the server kept the cursor), its
     /// execution gives the connection back, and this and every later move raise "VUDCursorClosedByRollback"

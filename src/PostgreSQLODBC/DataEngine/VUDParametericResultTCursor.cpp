@@ -11,10 +11,12 @@
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
+#include "Support/LocalizableString.h"
 #include "Support/SQLState.h"
 #include "Support/ovrin_throw.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -454,7 +456,7 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::NextResultUnderLimit
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor(std::exception_ptr& out_workLost)
 {
     try
     {
@@ -501,10 +503,24 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
         m_pgResult = nullptr;
         m_ownedResult.Reset();
         m_client->ForgetServerCursor(m_executionNumber);
+        // The transaction the driver began for the cursor went with the connection, uncommitted: what the statement
+        // did on the server is gone, and the close says so as its error (the ends of transactions answer as for a
+        // session lost while idle: that transaction was never the application's).
+        if (m_closeRequiresCommit && m_client->GetTransactionStatus() == TRANS_UNKNOWN)
+        {
+            m_closeRequiresCommit = false;
+            const std::vector<Support::LocalizableString>& reason =
+                in_error.GetLocalizableDiagnostic().GetMessageParameters();
+            out_workLost = std::make_exception_ptr(Support::ErrorException(
+                Support::DIAG_COMM_LINK_FAILURE, VUD_ERROR, Msg::PostgreSQLODBC::VUDCursorWorkLost,
+                Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDCursorWorkLost,
+                                           reason.empty() ? Support::ovrin_wstring(L"CONNECTION_BAD")
+                                                          : reason.front().GetStringForLogging())));
+            return false;
+        }
         const bool removed = in_error.GetCustomState() == Support::SQLState(Support::DIAG_INVALID_CURSOR_NAME);
         if (m_warningListener != nullptr && !removed)
-            m_warningListener->PostPreformattedWarning(Support::DIAG_GENERAL_WARNING, 0,
-                                                       Support::ovrin_wstring::CreateFromUTF8(in_error.what()), -1, -1);
+            m_warningListener->PostWarning(in_error, Support::DIAG_GENERAL_WARNING);
         // A failed close leaves the commit after it unsent: end the transaction the driver began all the same, while
         // the connection can.
         try
@@ -534,12 +550,15 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
         if (!m_closed && !m_describeOnly)
         {
             m_closed = true;
-            if (!CloseServerCursor())
+            std::exception_ptr workLost;
+            if (!CloseServerCursor(workLost))
             {
                 // What the failed exchange left is read away with the lock given back: nothing of this cursor may
                 // keep the connection from the next statement.
                 m_endOfResults = true;
                 m_client->AbandonExecution(m_executionNumber);
+                if (workLost)
+                    std::rethrow_exception(workLost);
                 return;
             }
         }

@@ -50,9 +50,8 @@ std::vector<VUDProcedureRow> VUDProcedureLookup::Run(VUDClient& io_client, const
                                        VUDProcedureCall::CatalogName(in_name.procedure)};
     try
     {
-        // The unnamed statement: nothing stays prepared on the server.
-        (void)io_client.Prepare(QUERY, arguments, std::string(), in_executionNumber);
-        io_client.ExecutePrepared(arguments, std::string(), in_executionNumber);
+        // The unnamed statement, prepared and executed in one round trip: nothing stays prepared on the server.
+        io_client.PrepareAndExecute(QUERY, arguments, std::string(), in_executionNumber);
         VUDResultSetPtr result = io_client.GetNextResult(in_executionNumber);
         if (result && result->GetResultType() == DSI::DSI_RESULTSET)
         {

@@ -94,7 +94,7 @@ protected:
         RemoveTypeTables();
     }
 
-    /// Builds, prepares once under the statement name, executes and reads the first result.
+    /// Builds, prepares once under the statement name (with the first execution), executes and reads the first result.
     Answer Run(DSI::DSIMetadataTableID in_id, const std::vector<Arg>& in_args, bool in_external,
                const CatalogQuerySettings& in_settings, bool in_local = false)
     {
@@ -114,10 +114,11 @@ protected:
         const std::int32_t execution = ++m_execution;
         if (0 == m_client->GetPreparedStatements().count(plan.name))
         {
-            m_client->Prepare(text, plan.parameters, plan.name, execution).reset();
+            m_client->PrepareAndExecute(text, plan.parameters, plan.name, execution);
             m_client->AddPreparedStatement(plan.name);
         }
-        m_client->ExecutePrepared(plan.parameters, plan.name, execution);
+        else
+            m_client->ExecutePrepared(plan.parameters, plan.name, execution);
         Answer answer;
         VUDResultSetPtr result = m_client->GetNextResult(execution);
         EXPECT_TRUE(result) << plan.name;

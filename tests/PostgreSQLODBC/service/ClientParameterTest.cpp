@@ -151,28 +151,35 @@ TEST_F(ClientParameters, DateTimeEscapes)
     }
 }
 
-// Catalog arguments: a lone backslash goes as two, a longer argument with a backslash as it is.
+// Catalog arguments: a lone backslash goes as two, a longer argument with a backslash as it is, at the first
+// execution (prepared in the same group) and at a later one; a statement without arguments runs alike. A closed
+// statement's name stays registered.
 TEST_F(ClientParameters, CatalogFormWithBackslash)
 {
-    std::vector<std::string> describe = {"x", "y"};
-    VUDResultSetPtr description = m_client->Prepare("SELECT $1::text, $2::text", describe, "catalog_echo", 1);
-    ASSERT_TRUE(description);
-    EXPECT_TRUE(description->IsDescribeOnly());
-    EXPECT_EQ(2, description->GetInputParamNum());
-    description.reset();
-    m_client->AddPreparedStatement("catalog_echo");
-    std::vector<std::string> args = {"\\", "a\\b"};
-    m_client->ExecutePrepared(args, "catalog_echo", 1);
-    EXPECT_EQ((std::vector<std::string>{"\\\\", "a\\b"}), Row(1));
-
-    // Without arguments nothing is described; a closed statement's name stays registered.
-    std::vector<std::string> none;
-    EXPECT_EQ(nullptr, m_client->Prepare("SELECT 1", none, "catalog_one", 2));
-    m_client->ExecutePrepared(none, "catalog_one", 2);
-    EXPECT_EQ((std::vector<std::string>{"1"}), Row(2));
-    m_client->ClosePreparedStatement("catalog_echo", 3);
-    m_client->FinishExecution(3);
-    EXPECT_EQ((std::set<std::string>{"catalog_echo"}), m_client->GetPreparedStatements());
+    struct Case
+    {
+        const char* sql;
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> row; // what the server read
+    };
+    const Case cases[] = {
+        {"SELECT $1::text, $2::text", "catalog_echo", {"\\", "a\\b"}, {"\\\\", "a\\b"}},
+        {"SELECT 1", "catalog_one", {}, {"1"}},
+    };
+    std::int32_t n = 0;
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = c.args;
+        m_client->PrepareAndExecute(c.sql, args, c.name, ++n);
+        EXPECT_EQ(c.row, Row(n)) << c.name << ": the first execution";
+        m_client->AddPreparedStatement(c.name);
+        m_client->ExecutePrepared(args, c.name, ++n);
+        EXPECT_EQ(c.row, Row(n)) << c.name << ": a later one";
+    }
+    m_client->ClosePreparedStatement("catalog_echo", ++n);
+    m_client->FinishExecution(n);
+    EXPECT_EQ((std::set<std::string>{"catalog_echo", "catalog_one"}), m_client->GetPreparedStatements());
 }
 
 // Prepare with sources returns nothing and describes nothing; without, it returns the description, which the

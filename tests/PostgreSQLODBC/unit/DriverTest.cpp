@@ -211,7 +211,7 @@ TEST_F(VUDDriverTest, EveryDriverMessageLoads)
         EXPECT_EQ(rows.at(std::make_pair(constant.componentId, key))->paramCount, constant.paramCount) << key;
         keys.emplace_back(constant.componentId, key);
     }
-    EXPECT_EQ(41u, keys.size()); // thirty-six of the driver, five of the driver-support library
+    EXPECT_EQ(43u, keys.size()); // thirty-eight of the driver, five of the driver-support library
     for (const DSI::MessageRegistry::Row& row : DSI::MessageRegistry::ROWS)
     {
         if (DriverSupport::DS_KELM_ERROR == row.componentId)

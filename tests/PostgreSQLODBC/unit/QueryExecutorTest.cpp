@@ -496,7 +496,8 @@ TEST_F(VUDQueryExecutorTest, AFailedBlockFetchRaises)
     Execute(*after); // a plain statement: the connection took it
 }
 
-// A commit of the driver's transaction that fails at the cursor's close reaches the statement as a warning.
+// A commit of the driver's transaction that fails at the cursor's close reaches the statement as a warning, the
+// failure itself (its key and the server's text, which the message file formats), never its internal form.
 TEST_F(VUDQueryExecutorTest, AFailedCommitIsAWarning)
 {
     CursorBackend cursor;
@@ -510,9 +511,51 @@ TEST_F(VUDQueryExecutorTest, AFailedCommitIsAWarning)
     Current(*executor).SetWarningListener(&listener);
     EXPECT_EQ(5, Count(Current(*executor)));
     ASSERT_EQ(1u, listener.posted.size());
-    EXPECT_EQ("preformatted-warning", listener.posted[0].kind);
+    EXPECT_EQ("exception-warning", listener.posted[0].kind);
     EXPECT_EQ("01000", listener.posted[0].sqlState);
-    EXPECT_NE(std::string::npos, listener.posted[0].keyOrText.find("could not serialize access"));
+    EXPECT_EQ("VUDExecuteError", listener.posted[0].keyOrText);
+    ASSERT_EQ(1u, listener.posted[0].params.size());
+    EXPECT_NE(std::string::npos, listener.posted[0].params[0].find("could not serialize access"));
+}
+
+// The transaction the driver began for a cursor is the statement's: when the connection goes with it before the close
+// commits, the close fails with the failure (08S01) and no warning, while the session answers as one lost while idle
+// (the application's ends have nothing of theirs to answer for). Inside the application's own transaction the failed
+// close stays a warning and the lost transaction is the application's.
+TEST_F(VUDQueryExecutorTest, ACursorsTransactionLostWithTheConnectionFailsItsClose)
+{
+    struct Case
+    {
+        bool inTransaction; // the application's BEGIN came first
+        bool closeFails;    // the close raises (else it posts a warning)
+        bool lost;          // VUDClient::IsTransactionLost afterwards
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false, true, false, "the cursor's own transaction"},
+        {true, false, true, "inside the application's transaction"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pins);
+        CursorBackend cursor;
+        cursor.remaining = 250;
+        cursor.closeAnswer = OvrinTest::FakeClose();
+        Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+        if (c.inTransaction)
+            m_client->ExecuteTransaction("BEGIN");
+        std::unique_ptr<VUDQueryExecutor> executor = Direct("select v from big", 1, "c");
+        Execute(*executor);
+        OvrinTest::RecordingWarningListener listener;
+        Current(*executor).SetWarningListener(&listener);
+        ASSERT_TRUE(Current(*executor).Move(DSI::DSI_DIR_NEXT, 0));
+        const OvrinTest::ThrownError error = OvrinTest::Thrown([&] { Current(*executor).CloseCursor(); });
+        EXPECT_EQ(c.closeFails, error.thrown);
+        EXPECT_EQ(c.closeFails ? "08S01" : "", error.sqlState);
+        EXPECT_EQ(c.closeFails ? "VUDCursorWorkLost" : "", error.key);
+        EXPECT_EQ(c.closeFails ? 0u : 1u, listener.posted.size());
+        EXPECT_EQ(c.lost, m_client->IsTransactionLost());
+    }
 }
 
 // Two statements in one text: the statement that closes its cursor early frees the connection for the next

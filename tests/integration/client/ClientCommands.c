@@ -492,15 +492,30 @@ void free_parked_statements(struct Session* s)
     }
 }
 
-/* diag [dbc]: every record of the statement (or connection): SQLSTATE, native code and text. */
+/* The names of the driver's own exception and message records: no diagnostic record may show them (a record that
+   does carries the driver's internal form of an error instead of its message). */
+static const char* const INTERNAL_NAMES[] = {"ErrorException", "MessageKey", "LocalizableDiagnostic", "Unformatted"};
+
+/* diag [dbc] [first]: every record of the statement (or connection): SQLSTATE, native code and text; with first only
+   the first record is printed (an error comes before the warnings). Every record is read, and one whose text holds
+   an internal name adds a line saying so. */
 static void cmd_diag(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                      struct CommandResult* result)
 {
     (void)rest;
-    if (count > 1 && strcmp(tokens[1], "dbc") == 0)
+    int first_only = 0;
+    for (int i = 1; i < count; ++i)
     {
-        use_dbc(s, result);
+        if (strcmp(tokens[i], "dbc") == 0)
+        {
+            use_dbc(s, result);
+        }
+        else if (strcmp(tokens[i], "first") == 0)
+        {
+            first_only = 1;
+        }
     }
+    struct Text internal = {0};
     for (SQLSMALLINT record = 1;; ++record)
     {
         SQLCHAR state[6] = {0};
@@ -513,10 +528,26 @@ static void cmd_diag(struct Session* s, int count, char** tokens, const char* re
         {
             break;
         }
+        for (size_t name = 0; name < sizeof(INTERNAL_NAMES) / sizeof(INTERNAL_NAMES[0]); ++name)
+        {
+            if (strstr((const char*)message, INTERNAL_NAMES[name]) != NULL)
+            {
+                text_printf(&internal, "record %d holds the internal name %s\n", (int)record, INTERNAL_NAMES[name]);
+            }
+        }
+        if (first_only && record > 1)
+        {
+            continue;
+        }
         text_printf(out, "%s %d ", (const char*)state, (int)native);
         format_quoted((const char*)message, strlen((const char*)message), out);
         text_append(out, "\n", 1);
     }
+    if (internal.data)
+    {
+        text_append(out, internal.data, internal.length);
+    }
+    free(internal.data);
     result->rc = SQL_SUCCESS;
     result->handle = NULL;
 }

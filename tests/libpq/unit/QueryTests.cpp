@@ -223,7 +223,7 @@ TEST(Query, DescribeAndClosePrepared)
 }
 
 // The Parse of a statement and its Describe go in one message group with one Sync, answered as a describe: the
-// description, or the server's refusal of the text (after which the server skips the Describe up to the Sync).
+// description (a refusal of the text: ARefusedTextIsTheGroupsOnlyResult).
 TEST(Query, PrepareAndDescribeInOneGroup)
 {
     SocketPairConn t;
@@ -243,16 +243,80 @@ TEST(Query, PrepareAndDescribeInOneGroup)
     EXPECT_EQ(PQnfields(res), 0);
     PQclear(res);
     EXPECT_EQ(PQgetResult(t.conn), nullptr);
+}
 
-    ASSERT_EQ(PQsendPrepareAndDescribe(t.conn, "s2", "select nothing", 0, nullptr), 1);
-    t.serverSends(errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', "42703"}, {'M', "column does not exist"}}) +
-                  readyForQuery());
+// The Parse of a named statement and its execution go in one message group with one Sync, answered as an execution:
+// the rows (the ParseComplete passed over, single-row mode allowed; a refusal of the text:
+// ARefusedTextIsTheGroupsOnlyResult).
+TEST(Query, PrepareAndExecuteInOneGroup)
+{
+    SocketPairConn t;
+    const unsigned long long groups = PQmessageGroupsSent(t.conn);
+    const char* values[1] = {"pg_am"};
+    ASSERT_EQ(PQsendPrepareAndExecute(t.conn, "s1", "select $1::text", 1, nullptr, values, nullptr, nullptr, 0), 1);
+    auto sent = splitMessages(t.clientSent());
+    std::string types;
+    for (const auto& m : sent)
+        types += m.type;
+    EXPECT_EQ(types, "PBDES");
+    EXPECT_EQ(sent[0].body, Body().str("s1").str("select $1::text").i16(0).bytes());
+    EXPECT_EQ(sent[1].body, Body().str("").str("s1").i16(0).i16(1).i32(5).raw("pg_am").i16(1).i16(0).bytes());
+    EXPECT_EQ(PQmessageGroupsSent(t.conn), groups + 1);
+    ASSERT_EQ(PQsetSingleRowMode(t.conn), 1);
+    t.serverSends(message('1', Body()) + message('2', Body()) + rowDescription({{"text"}}, false) + dataRow({"pg_am"}) +
+                  commandComplete("SELECT 1") + readyForQuery());
+    pg_result* res = PQgetResult(t.conn);
+    ASSERT_EQ(PQresultStatus(res), RESULT_SINGLE_TUPLE) << PQresultErrorMessage(res);
+    EXPECT_STREQ(PQgetvalue(res, 0, 0), "pg_am");
+    PQclear(res);
     res = PQgetResult(t.conn);
-    EXPECT_EQ(PQresultStatus(res), RESULT_FATAL_ERROR);
-    EXPECT_STREQ(PQresultErrorField(res, PG_DIAG_SQLSTATE), "42703");
+    EXPECT_EQ(PQresultStatus(res), RESULT_TUPLES_OK);
     PQclear(res);
     EXPECT_EQ(PQgetResult(t.conn), nullptr);
-    EXPECT_EQ(PQtransactionStatus(t.conn), TRANS_IDLE);
+
+    // A statement name and a text are required, as for a prepare.
+    EXPECT_EQ(PQsendPrepareAndExecute(t.conn, nullptr, "q", 0, nullptr, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_STREQ(PQerrorMessage(t.conn), "statement name is a null pointer\n");
+    EXPECT_EQ(PQsendPrepareAndExecute(t.conn, "s3", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_STREQ(PQerrorMessage(t.conn), "command string is a null pointer\n");
+    EXPECT_EQ(t.clientSent(), "");
+}
+
+// A group that begins with the Parse of a text the server refuses (the server skips the rest of it up to the Sync)
+// answers that refusal as its only result, whatever follows the Parse; the connection is idle after it.
+TEST(Query, ARefusedTextIsTheGroupsOnlyResult)
+{
+    struct Case
+    {
+        const char* what;
+        int (*send)(pg_conn*);
+        const char* types; // the group's messages
+    };
+    const Case cases[] = {
+        {"a prepare and its describe",
+         [](pg_conn* conn) { return PQsendPrepareAndDescribe(conn, "s2", "select nothing", 0, nullptr); }, "PDS"},
+        {"a prepare and its execution",
+         [](pg_conn* conn)
+         { return PQsendPrepareAndExecute(conn, "s2", "select nothing", 0, nullptr, nullptr, nullptr, nullptr, 0); },
+         "PBDES"},
+    };
+    for (const Case& c : cases)
+    {
+        SocketPairConn t;
+        ASSERT_EQ(c.send(t.conn), 1) << c.what;
+        std::string types;
+        for (const auto& m : splitMessages(t.clientSent()))
+            types += m.type;
+        EXPECT_EQ(types, c.types) << c.what;
+        t.serverSends(errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', "42703"}, {'M', "column does not exist"}}) +
+                      readyForQuery());
+        pg_result* res = PQgetResult(t.conn);
+        EXPECT_EQ(PQresultStatus(res), RESULT_FATAL_ERROR) << c.what;
+        EXPECT_STREQ(PQresultErrorField(res, PG_DIAG_SQLSTATE), "42703") << c.what;
+        PQclear(res);
+        EXPECT_EQ(PQgetResult(t.conn), nullptr) << c.what;
+        EXPECT_EQ(PQtransactionStatus(t.conn), TRANS_IDLE) << c.what;
+    }
 }
 
 // Closes kept for the next command go in its write, in the order they were kept, with a Sync of their own ahead of
@@ -673,6 +737,84 @@ TEST(Query, TheReportedTransactionStateOutlivesTheConnection)
         EXPECT_EQ(PQreportedTransactionStatus(t.conn), c.wanted);
     }
     EXPECT_EQ(PQreportedTransactionStatus(nullptr), TRANS_UNKNOWN);
+}
+
+// A connection lost while a command waited for its ReadyForQuery leaves the command's outcome unknown: the server may
+// have run a BEGIN or a COMMIT of it. Not so when the server ended the session before it answered anything of the
+// command: a server that ends an idle session sends its error first, which the next command then meets.
+TEST(Query, ALossDuringACommandIsToldFromTheEndOfAnIdleSession)
+{
+    const auto ending = [](const char* severity)
+    {
+        return errorResponse({{'S', severity},
+                              {'V', severity},
+                              {'C', "57P01"},
+                              {'M', "terminating connection due to administrator command"}});
+    };
+    const std::string translatedOnly = errorResponse({{'S', "FATAL"}, {'C', "57P01"}, {'M', "terminating"}});
+    const std::string notice = errorResponse({{'S', "NOTICE"}, {'V', "NOTICE"}, {'M', "n"}}, 'N');
+    const std::string failure = errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', "22012"}, {'M', "division"}});
+    const std::string closesAnswered = message('3', Body()) + readyForQuery('I');
+    const std::string closesThenBegin = closesAnswered + commandComplete("BEGIN") + ending("FATAL");
+    struct Case
+    {
+        const char* what;
+        std::string whileIdle; // the server's messages before the command is sent; the server closes after them
+        std::string answer;    // else its messages after the command; the server closes after them
+        bool sendsCommand;     // a command is sent at all
+        int wanted;            // PQlostDuringCommand once the connection is bad
+        bool closes = false;   // the command carries a close kept for it (PQdeferClose), answered first
+    };
+    const Case cases[] = {
+        {"the server ended the idle session", ending("FATAL"), "", true, 0},
+        {"the end is the command's first answer", "", ending("FATAL"), true, 0},
+        {"a PANIC", "", ending("PANIC"), true, 0},
+        {"only the translated severity", "", translatedOnly, true, 0},
+        {"lost while idle, nothing sent", "", "", false, 0},
+        {"part of the answer came before the end", "", commandComplete("BEGIN") + ending("FATAL"), true, 1},
+        {"a notice came before the end", "", notice + ending("FATAL"), true, 1},
+        {"an error that does not end the session", "", failure, true, 1},
+        {"no answer at all (the network failed)", "", "", true, 1},
+        {"only the carried close was answered before the end", "", closesAnswered + ending("FATAL"), true, 0, true},
+        {"the command's answer began after the close's", "", closesThenBegin, true, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SocketPairConn t;
+        NoticeLog notices;
+        notices.attach(t.conn);
+        auto results = runQuery(t, "q", commandComplete("SELECT 0") + readyForQuery('I'));
+        clearAll(results);
+        if (!c.whileIdle.empty() || !c.sendsCommand)
+        {
+            t.serverSends(c.whileIdle);
+            t.closeServer();
+        }
+        if (c.sendsCommand)
+        {
+            if (c.closes)
+            {
+                ASSERT_EQ(PQdeferClose(t.conn, 'S', "s1"), 1);
+            }
+            ASSERT_EQ(PQsendQuery(t.conn, "begin; insert into t values (1); select pg_sleep(3)"), 1);
+            if (c.whileIdle.empty())
+            {
+                t.serverSends(c.answer);
+                t.closeServer();
+            }
+            while (pg_result* res = PQgetResult(t.conn))
+                PQclear(res);
+        }
+        else
+            EXPECT_EQ(PQconsumeInput(t.conn), 0);
+        ASSERT_EQ(PQstatus(t.conn), CONNECTION_BAD);
+        EXPECT_EQ(PQlostDuringCommand(t.conn), c.wanted);
+        // Nothing sent on the lost connection changes it.
+        EXPECT_EQ(PQsendQuery(t.conn, "commit"), 0);
+        EXPECT_EQ(PQlostDuringCommand(t.conn), c.wanted);
+    }
+    EXPECT_EQ(PQlostDuringCommand(nullptr), 0);
 }
 
 TEST(Query, LargeValuesGrowTheInputBuffer)
