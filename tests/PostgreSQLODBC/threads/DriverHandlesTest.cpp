@@ -1009,13 +1009,9 @@ TEST_F(DriverHandles, AFreeWaitsForNoEndOfATransaction)
                 EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
             }
         }
-        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, setup));
-        Forget(setup);
         EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
                                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER));
-        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_dbc));
-        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc));
-        m_dbc = SQL_NULL_HANDLE;
+        Disconnect();
     }
 }
 } // namespace driver_handles_test
