@@ -57,7 +57,9 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 threads_transactions.txt once per fetch mode whose rows are the client's, then
                 threads_transactions_cursor.txt and threads_transactions_cursor_waiting.txt through a cursor of 100
                 rows per fetch; then threads_second.txt (a second statement from another thread waits for the open
-                cursor) in the modes that keep the connection for it; then threads_transactions_load.txt (cursors of
+                cursor) in the modes that keep the connection for it; then threads_handles_ends.txt (statements
+                freed while another thread's COMMIT waits on the server) with the rows whole, one by one and through
+                a cursor of 2 rows per fetch; then threads_transactions_load.txt (cursors of
                 four threads while a fifth ends the transaction every 0.5 ms; OVRIN_LOAD_READS reads per thread,
                 250). Each straight against the driver library (the data-file client with no driver manager, named
                 by its client argument ovrin_odbc_client_driver), and, but for the shapes whose answers unixODBC's
@@ -626,6 +628,9 @@ def case_threads(library, messages, service, clients):
 # The fetch modes that keep the connection for an open result, a cursor of 100 rows per fetch standing for the server
 # cursor's (a second statement waits for it).
 HOLDING_MODES = [mode for mode in FETCH_MODES if mode[0] in ("single-row", "cursor-100")]
+# The frees beside another thread's end of the transaction (threads_handles_ends.txt): rows whole, one by one and
+# through a server cursor of a few rows per fetch.
+ENDS_MODES = [mode for mode in FETCH_MODES if mode[0] in ("default", "single-row", "cursor-2")]
 
 
 # The cross-thread files of the threads_transactions case: (mode, keys, file, through unixODBC too). After the driver
@@ -639,6 +644,7 @@ CROSS_THREAD_RUNS = (
      for name, keys in CURSOR_MODES if name == "cursor-100"
      for data_file in ("threads_transactions_cursor.txt", "threads_transactions_cursor_waiting.txt")] +
     [(name, keys, "threads_second.txt", True) for name, keys in HOLDING_MODES] +
+    [(name, keys, "threads_handles_ends.txt", True) for name, keys in ENDS_MODES] +
     [("cursor-50", "UseDeclareFetch=1;Fetch=50", "threads_transactions_load.txt", False)])
 
 

@@ -41,14 +41,14 @@ Attributes::~Attributes() = default;
 
 void Attributes::RegisterListener(IAttributeChangedListener* in_listener)
 {
-    CriticalSectionLock lock(m_criticalSection);
+    CriticalSectionLock lock(m_listenersLock);
     if (m_listeners.end() == std::find(m_listeners.begin(), m_listeners.end(), in_listener))
         m_listeners.push_back(in_listener);
 }
 
 void Attributes::UnregisterListener(IAttributeChangedListener* in_listener)
 {
-    CriticalSectionLock lock(m_criticalSection);
+    CriticalSectionLock lock(m_listenersLock);
     const auto it = std::find(m_listeners.begin(), m_listeners.end(), in_listener);
     if (m_listeners.end() != it)
         m_listeners.erase(it);
@@ -57,6 +57,8 @@ void Attributes::UnregisterListener(IAttributeChangedListener* in_listener)
 void Attributes::NotifyAttributeChanged(int in_attribute, void* in_value, int in_length)
 {
     CriticalSectionLock lock(m_criticalSection);
+    // A listener that goes waits for the end of the loop, never for the store's exchange.
+    CriticalSectionLock listeners(m_listenersLock);
     for (IAttributeChangedListener* listener : m_listeners)
         listener->AttributeChanged(in_attribute, in_value, in_length);
 }

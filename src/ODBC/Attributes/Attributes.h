@@ -17,8 +17,10 @@ class IWarningListener;
 } // namespace Support
 namespace ODBC
 {
-/// Holds the values the ODBC layer keeps itself and the listeners told of changes. The section is recursive; a
-/// store keeps it while it notifies its listeners.
+/// Holds the values the ODBC layer keeps itself and the listeners told of changes. The store's section is recursive;
+/// a store keeps it while it notifies its listeners. The listeners have a lock of their own: a store keeps its section
+/// through its value's way to the data source (an exchange with the server), and a listener that goes (a statement's
+/// free) waits for no such exchange, only for a notification under way.
 class Attributes : public IAttributeChangedListener
 {
 public:
@@ -65,10 +67,11 @@ protected:
     /// Where the store's own warnings go; may be null.
     Support::IWarningListener* m_warningListener;
 
-    /// Over the values, the listeners and the DSI object of a derived store; recursive.
+    /// Over the values and the DSI object of a derived store; recursive.
     Support::CriticalSection m_criticalSection;
 
 private:
+    Support::CriticalSection m_listenersLock;            // over m_listeners; inside m_criticalSection, never around it
     std::vector<IAttributeChangedListener*> m_listeners; // registration order, no duplicates
 };
 } // namespace ODBC

@@ -94,6 +94,8 @@ bool IsEmptyLibraryName(void* in_value, int in_length)
 }
 } // namespace
 
+std::atomic<void (*)()> ConnectionAttributes::s_dataSourceSetHookForTesting{nullptr};
+
 ConnectionAttributes::ConnectionAttributes(Connection* in_connection, EnvironmentAttributes* in_environmentAttributes)
     : Attributes(&in_connection->GetDiagManager()), m_connection(in_connection),
       m_environmentAttributes(in_environmentAttributes)
@@ -333,6 +335,8 @@ void ConnectionAttributes::SetAttribute(int in_attribute, void* in_value, int in
     }
     else
     {
+        if (void (*hook)() = s_dataSourceSetHookForTesting.load())
+            hook();
         SetDSIAttribute(in_attribute, std::move(value));
     }
     NotifyAttributeChanged(in_attribute, in_value, in_length);

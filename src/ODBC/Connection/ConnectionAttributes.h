@@ -6,6 +6,7 @@
 #include "ODBC/Attributes/StatementAttributesInfo.h"
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 namespace Ovrin
@@ -65,6 +66,10 @@ public:
 
     /// Puts the three defaults back.
     void SetDefaults();
+
+    /// For tests: when set, called by every SetAttribute of a DSI connection attribute holding the store's section,
+    /// just before the value goes to the DSI connection (which may send it to the server); null otherwise.
+    static std::atomic<void (*)()> s_dataSourceSetHookForTesting;
 
 private:
     DSI::DSIConnPropertyValue GetAttributeData(int in_attribute);

@@ -318,7 +318,6 @@ void ConnectionTransactionManager::SetTransactionInProgress(bool in_inProgress)
 void ConnectionTransactionManager::GetTransactionAndAutoCommitStatus(bool& out_inTransaction,
                                                                      bool& out_autoCommit) const
 {
-    CriticalSectionLock lock(m_criticalSection);
     out_inTransaction = m_transactionInProgress;
     out_autoCommit = m_autoCommitEnabled;
 }

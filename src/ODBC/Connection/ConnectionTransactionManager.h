@@ -78,7 +78,10 @@ public:
     void SetAutoCommitEnabled(bool in_enabled);
     bool GetTransactionInProgress() const;
     void SetTransactionInProgress(bool in_inProgress);
-    /// Both flags in one locked read.
+    /// Both flags without the manager's lock, which an end of a transaction holds through its exchange with the
+    /// server: a call that takes no connection lock (a statement's allocation or free) never waits for that exchange,
+    /// and reads the flags as they were before the end. Autocommit changes only under the connection lock, so a
+    /// caller holding it reads the two as one state.
     void GetTransactionAndAutoCommitStatus(bool& out_inTransaction, bool& out_autoCommit) const;
     /// A transaction is open and ending it failed with its outcome open.
     bool IsInSuspendedState() const;
@@ -118,8 +121,8 @@ private:
     Support::CriticalSection m_criticalSection;
     Connection& m_connection;
     SQLSMALLINT m_completionType;        // SQL_COMMIT or SQL_ROLLBACK
-    bool m_autoCommitEnabled;            // autocommit mode
-    bool m_transactionInProgress;        // a transaction is open
+    std::atomic<bool> m_autoCommitEnabled;     // autocommit mode; changed under the lock
+    std::atomic<bool> m_transactionInProgress; // a transaction is open; changed under the lock
     bool m_statementTransactionsPending; // the statements are still to be told of an end
     bool m_keepStatementsExecuted;       // the keep flag of the last end
     bool m_isSuspended;                  // ending failed and left the outcome open

@@ -9,6 +9,7 @@
 // waits for no other exchange of the connection.
 #include "DSI/DSITestSupport.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/Statement/Statement.h"
@@ -810,12 +811,34 @@ std::string ClientScalar(Ovrin::PostgreSQLODBC::VUDClient& in_client, const std:
     return value;
 }
 
+/// Looks from the holder's session every 10 ms, for at most 30 s, until a backend waits for the advisory lock of the
+/// key (the exchange of another session has reached it on the server): "1" then, else the last count. in_number
+/// counts the holder's executions.
+std::string AwaitLockWaiter(Ovrin::PostgreSQLODBC::VUDClient& in_holder, const char* in_key, std::int32_t& io_number)
+{
+    std::string waiters = "0";
+    for (int look = 0; look < 3000 && waiters == "0"; ++look)
+    {
+        waiters = ClientScalar(in_holder,
+                               std::string("select count(*) from pg_locks where locktype = 'advisory' and not "
+                                           "granted and objid = ") +
+                                   in_key,
+                               ++io_number);
+        if (waiters == "0")
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return waiters;
+}
+
 // A free never waits for another exchange of the connection: while another thread's statement, or a command of the
 // session, waits for the server (for an advisory lock a second session holds), SQLFreeHandle of a prepared statement's
 // handle returns at once and sends nothing; the close waits, and goes at the head of the next message group once that
-// exchange has ended, so that the query after it counts only the live statements. (The free took the connection's
-// exchange when no execution held the connection, and waited there for the whole command; a race let it meet an
-// execution's exchange the same way.)
+// exchange has ended, so that the query after it counts only the live statements. The same while a third thread's
+// SQLSetConnectAttr of a setting the session sends (the isolation level, the access mode) waits behind that command,
+// holding the connection's attributes. (The free took the connection's exchange when no execution held the
+// connection, and waited there for the whole command; a race let it meet an execution's exchange the same way. A
+// statement's free waited for the set's whole exchange: its attributes left the connection's list of listeners under
+// the lock the set holds until the server has answered.)
 TEST_F(DriverHandles, AFreeWaitsForNoExchange)
 {
     constexpr const char* LOCK_KEY = "930933";
@@ -828,17 +851,21 @@ TEST_F(DriverHandles, AFreeWaitsForNoExchange)
     {
         const char* what;
         std::function<std::string()> waits; // runs on another thread until the holder lets the lock go
+        SQLINTEGER setting;                 // a connection attribute set behind it on a third thread, or 0
+        SQLULEN value;                      // the setting's value
     };
     SQLHSTMT waiting = Statement();
+    const auto command = [&]
+    {
+        (void)client.ExecuteTransaction(std::string("select pg_advisory_xact_lock(") + LOCK_KEY + ")");
+        return std::string("7");
+    };
     const Case cases[] = {
         {"another statement's execution",
-         [&] { return Rows(waiting, std::string("select 7 from pg_advisory_xact_lock(") + LOCK_KEY + ")"); }},
-        {"a command of the session",
-         [&]
-         {
-             (void)client.ExecuteTransaction(std::string("select pg_advisory_xact_lock(") + LOCK_KEY + ")");
-             return std::string("7");
-         }},
+         [&] { return Rows(waiting, std::string("select 7 from pg_advisory_xact_lock(") + LOCK_KEY + ")"); }, 0, 0},
+        {"a command of the session", command, 0, 0},
+        {"the isolation level set behind a command", command, SQL_ATTR_TXN_ISOLATION, SQL_TXN_SERIALIZABLE},
+        {"the access mode set behind a command", command, SQL_ATTR_ACCESS_MODE, SQL_MODE_READ_WRITE},
     };
     std::int32_t number = 0;
     for (const Case& c : cases)
@@ -850,18 +877,21 @@ TEST_F(DriverHandles, AFreeWaitsForNoExchange)
         ASSERT_EQ("t", ClientScalar(holder, std::string("select pg_try_advisory_lock(") + LOCK_KEY + ")", ++number));
         std::future<std::string> exchange = std::async(std::launch::async, c.waits);
         // The other exchange is under way once the server has it waiting for the lock.
-        std::string waiters = "0";
-        for (int look = 0; look < 3000 && waiters == "0"; ++look)
+        ASSERT_EQ("1", AwaitLockWaiter(holder, LOCK_KEY, number)) << "the other exchange never reached the server";
+        // The set holds the connection's attributes from the hook on until its own exchange, after the command's.
+        std::promise<void> holding;
+        WindowHook hook(Ovrin::ODBC::ConnectionAttributes::s_dataSourceSetHookForTesting, [&] { holding.set_value(); });
+        std::future<SQLRETURN> setting;
+        if (0 != c.setting)
         {
-            waiters = ClientScalar(holder,
-                                   std::string("select count(*) from pg_locks where locktype = 'advisory' and not "
-                                               "granted and objid = ") +
-                                       LOCK_KEY,
-                                   ++number);
-            if (waiters == "0")
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            setting = std::async(std::launch::async,
+                                 [&] {
+                                     return SQLSetConnectAttr(m_dbc, c.setting, reinterpret_cast<SQLPOINTER>(c.value),
+                                                              SQL_IS_UINTEGER);
+                                 });
+            ASSERT_TRUE(holding.get_future().wait_for(WAIT_BOUND) == std::future_status::ready)
+                << "the set never reached the data source";
         }
-        ASSERT_EQ("1", waiters) << "the other exchange never reached the server";
         std::future<SQLRETURN> freeing =
             std::async(std::launch::async, [&] { return SQLFreeHandle(SQL_HANDLE_STMT, freed); });
         const bool returned = freeing.wait_for(WAIT_BOUND) == std::future_status::ready;
@@ -869,10 +899,119 @@ TEST_F(DriverHandles, AFreeWaitsForNoExchange)
         EXPECT_EQ(1u, client.GetWaitingCloseCount()) << "the close waits for the next message group";
         EXPECT_EQ("t", ClientScalar(holder, std::string("select pg_advisory_unlock(") + LOCK_KEY + ")", ++number));
         EXPECT_EQ("7", exchange.get());
+        if (0 != c.setting)
+        {
+            const SQLRETURN set = setting.get();
+            EXPECT_EQ(SQL_SUCCESS, set) << Answer(set, SQL_HANDLE_DBC, m_dbc);
+        }
         EXPECT_EQ(SQL_SUCCESS, freeing.get());
         Forget(freed);
         EXPECT_EQ("0", Rows(setup, "select count(*) from pg_prepared_statements where name ~ '^PGODBCStmt-[0-9]+$'"));
         EXPECT_EQ(0u, client.GetWaitingCloseCount());
+    }
+}
+
+// A free never waits for another thread's end of a transaction: while a COMMIT waits on the server (the deferred
+// constraint trigger of the session's table waits for an advisory lock a second session holds), sent by SQLEndTran on
+// the connection or on the environment or by the switch to autocommit, SQLFreeHandle and SQLFreeStmt(SQL_DROP) of
+// another statement of the connection return at once with SQL_SUCCESS, in every fetch mode: a prepared statement's (its
+// close waits for the next message group) and an executed one's whose rows were read to their end, its cursor open.
+// Once the lock goes the end answers SQL_SUCCESS, the row is committed and the connection runs on. (The free waited for
+// the end's whole exchange: the connection's state it asks for read the transaction manager's flags under the lock the
+// end holds through its COMMIT.)
+TEST_F(DriverHandles, AFreeWaitsForNoEndOfATransaction)
+{
+    constexpr const char* LOCK_KEY = "930934";
+    struct End
+    {
+        const char* what;
+        std::function<SQLRETURN()> run; // sends the COMMIT, and waits with it
+        SQLSMALLINT answerType;         // the handle whose records tell a failure
+    };
+    const End ends[] = {
+        {"SQLEndTran on the connection", [&] { return SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT); }, SQL_HANDLE_DBC},
+        {"SQLEndTran on the environment", [&] { return SQLEndTran(SQL_HANDLE_ENV, m_env, SQL_COMMIT); },
+         SQL_HANDLE_ENV},
+        {"the switch to autocommit",
+         [&]
+         {
+             return SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                                      SQL_IS_UINTEGER);
+         },
+         SQL_HANDLE_DBC},
+    };
+    struct Freed
+    {
+        const char* what;
+        const char* sql; // prepared, or executed and read to its end
+        bool executed;   // executed, its rows read, its cursor left open
+        bool drop;       // SQLFreeStmt(SQL_DROP); otherwise SQLFreeHandle
+    };
+    const Freed frees[] = {
+        {"SQLFreeHandle of a prepared statement", "select 1 from fl_ends", false, false},
+        {"SQL_DROP of a statement whose rows were read", "select g from generate_series(1, 30) g", true, true},
+    };
+    for (const char* mode : {"", "UseDeclareFetch=1;Fetch=7", "SingleRowMode=1"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        Connect(mode);
+        Ovrin::PostgreSQLODBC::VUDClient holder(m_settings, &m_log, nullptr);
+        std::int32_t number = 0;
+        SQLHSTMT setup = Statement();
+        ASSERT_EQ("", Rows(setup, "create temp table fl_ends (v int)"));
+        ASSERT_EQ("", Rows(setup, std::string("create function pg_temp.fl_wait() returns trigger language plpgsql as "
+                                              "$$ begin perform pg_advisory_xact_lock(") +
+                                      LOCK_KEY + "); return null; end $$"));
+        ASSERT_EQ("", Rows(setup, "create constraint trigger fl_wait after insert on fl_ends deferrable initially "
+                                  "deferred for each row execute function pg_temp.fl_wait()"));
+        int committed = 0;
+        for (const End& end : ends)
+        {
+            for (const Freed& freed : frees)
+            {
+                SCOPED_TRACE(std::string(end.what) + ", " + freed.what);
+                ASSERT_EQ(SQL_SUCCESS,
+                          SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+                ASSERT_EQ("", Rows(setup, "insert into fl_ends values (1)")) << "the COMMIT runs the trigger";
+                SQLHSTMT stmt = Statement();
+                if (freed.executed)
+                {
+                    std::string sql = freed.sql;
+                    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS));
+                    int rows = 0;
+                    while (SQL_SUCCESS == SQLFetch(stmt))
+                        ++rows;
+                    EXPECT_EQ(30, rows);
+                }
+                else
+                {
+                    ASSERT_EQ("SUCCESS", Prepare(stmt, freed.sql));
+                }
+                ASSERT_EQ("t",
+                          ClientScalar(holder, std::string("select pg_try_advisory_lock(") + LOCK_KEY + ")", ++number));
+                std::future<SQLRETURN> ending = std::async(std::launch::async, end.run);
+                ASSERT_EQ("1", AwaitLockWaiter(holder, LOCK_KEY, number)) << "the COMMIT never reached the server";
+                std::future<SQLRETURN> freeing = std::async(
+                    std::launch::async,
+                    [&] { return freed.drop ? SQLFreeStmt(stmt, SQL_DROP) : SQLFreeHandle(SQL_HANDLE_STMT, stmt); });
+                const bool returned = freeing.wait_for(WAIT_BOUND) == std::future_status::ready;
+                EXPECT_TRUE(returned) << "the free waited for the end of the transaction";
+                EXPECT_EQ("t",
+                          ClientScalar(holder, std::string("select pg_advisory_unlock(") + LOCK_KEY + ")", ++number));
+                const SQLRETURN ended = ending.get();
+                EXPECT_EQ(SQL_SUCCESS, ended)
+                    << Answer(ended, end.answerType, SQL_HANDLE_ENV == end.answerType ? m_env : m_dbc);
+                EXPECT_EQ(SQL_SUCCESS, freeing.get());
+                Forget(stmt);
+                EXPECT_EQ(std::to_string(++committed), Rows(setup, "select count(*) from fl_ends"))
+                    << "the row is committed and the connection runs on";
+                EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
+            }
+        }
+        EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER));
+        Disconnect();
     }
 }
 } // namespace driver_handles_test

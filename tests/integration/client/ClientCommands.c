@@ -365,23 +365,46 @@ static void cmd_moreresults(struct Session* s, int count, char** tokens, const c
     result->rc = odbc.SQLMoreResults(s->stmt);
 }
 
-/* freestmt CLOSE|UNBIND|RESET_PARAMS */
+/* After a successful free of the current statement: the session has none until newstmt or usestmt, and a freed
+   statement has no records to list. */
+static void forget_freed_statement(struct Session* s, struct CommandResult* result)
+{
+    if (succeeded(result->rc))
+    {
+        s->stmt = NULL;
+        release_bindings(s);
+        s->rowset = 0;
+        s->paramset = 0;
+        result->handle = NULL;
+    }
+}
+
+/* freestmt CLOSE|UNBIND|RESET_PARAMS|DROP; DROP frees the statement as freehandle does. */
 static void cmd_freestmt(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                          struct CommandResult* result)
 {
     (void)count, (void)rest;
     SQLUSMALLINT option = strcmp(tokens[1], "CLOSE") == 0    ? SQL_CLOSE
                           : strcmp(tokens[1], "UNBIND") == 0 ? SQL_UNBIND
+                          : strcmp(tokens[1], "DROP") == 0   ? SQL_DROP
                                                              : SQL_RESET_PARAMS;
-    if (strcmp(tokens[1], "CLOSE") != 0 && strcmp(tokens[1], "UNBIND") != 0 && strcmp(tokens[1], "RESET_PARAMS") != 0)
+    if (strcmp(tokens[1], "CLOSE") != 0 && strcmp(tokens[1], "UNBIND") != 0 && strcmp(tokens[1], "RESET_PARAMS") != 0 &&
+        strcmp(tokens[1], "DROP") != 0)
     {
         FAIL("freestmt %s", tokens[1]);
     }
+    if (SQL_DROP == option && !s->stmt)
+    {
+        FAIL("freestmt DROP without a statement");
+    }
     result->rc = odbc.SQLFreeStmt(s->stmt, option);
+    if (SQL_DROP == option)
+    {
+        forget_freed_statement(s, result);
+    }
 }
 
-/* freehandle: SQLFreeHandle of the current statement alone; the session has none until newstmt or usestmt. A freed
-   statement has no records to list. */
+/* freehandle: SQLFreeHandle of the current statement alone; the session has none until newstmt or usestmt. */
 static void cmd_freehandle(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                            struct CommandResult* result)
 {
@@ -391,14 +414,7 @@ static void cmd_freehandle(struct Session* s, int count, char** tokens, const ch
         FAIL("freehandle without a statement");
     }
     result->rc = odbc.SQLFreeHandle(SQL_HANDLE_STMT, s->stmt);
-    if (succeeded(result->rc))
-    {
-        s->stmt = NULL;
-        release_bindings(s);
-        s->rowset = 0;
-        s->paramset = 0;
-        result->handle = NULL;
-    }
+    forget_freed_statement(s, result);
 }
 
 /* newstmt: a statement allocated (the one before freed), its bindings and rowset gone. */
