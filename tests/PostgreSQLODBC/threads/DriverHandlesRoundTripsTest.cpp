@@ -278,36 +278,4 @@ TEST_F(DriverHandles, ACatalogStatementWhoseFirstGroupLostTheSessionIsNotSentAga
         Disconnect();
     }
 }
-
-/// The first value of the text's first row on a client of its own, as an execution of the number; "<none>" without.
-std::string ClientScalar(Ovrin::PostgreSQLODBC::VUDClient& in_client, const std::string& in_sql, std::int32_t in_number)
-{
-    Ovrin::PostgreSQLODBC::VUDResultSetPtr rows = in_client.ExecuteDirect(in_sql, in_number, false);
-    const pg_result* result = rows ? rows->GetPGResult() : nullptr;
-    const std::string value = result != nullptr && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "<none>";
-    rows.reset();
-    in_client.DiscardPendingResults(in_number);
-    in_client.FinishExecution(in_number);
-    return value;
-}
-
-/// Looks from the holder's session every 10 ms, for at most 30 s, until a backend waits for the advisory lock of the
-/// key (the exchange of another session has reached it on the server): "1" then, else the last count. in_number
-/// counts the holder's executions.
-std::string AwaitLockWaiter(Ovrin::PostgreSQLODBC::VUDClient& in_holder, const char* in_key, std::int32_t& io_number)
-{
-    std::string waiters = "0";
-    for (int look = 0; look < 3000 && waiters == "0"; ++look)
-    {
-        waiters = ClientScalar(in_holder,
-                               std::string("select count(*) from pg_locks where locktype = 'advisory' and not "
-                                           "granted and objid = ") +
-                                   in_key,
-                               ++io_number);
-        if (waiters == "0")
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return waiters;
-}
-
 } // namespace driver_handles_test
